@@ -1,0 +1,166 @@
+#pragma once
+// One running game: the scenes and their objects, the frame loop with its fixed steps,
+// routines, and the platform services every component reaches through `engine()`.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/DeviceClock.h"
+#include "engine/core/DeviceLocale.h"
+#include "engine/core/Event.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class KeyValueStore;
+class ResourceStore;
+
+// Progress of an asynchronous scene load, polled once per frame.
+class AsyncOperation {
+public:
+    float progress() const { return _progress; }
+    bool isDone() const { return _done; }
+    // Empty on success; the reason when the scene could not be loaded.
+    const std::string& error() const { return _error; }
+
+private:
+    friend class Engine;
+    float _progress = 0.0f;
+    bool _done = false;
+    std::string _error;
+};
+
+struct EngineServices {
+    std::unique_ptr<KeyValueStore> store;      // default: in memory
+    std::unique_ptr<ResourceStore> resources;  // default: the game's assets folder
+    std::unique_ptr<DeviceClock> clock;        // default: the system clock
+    DeviceLocale locale = DeviceLocale::FromEnvironment();
+    std::uint64_t seed = 0x5eed;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineServices services = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return _time; }
+    const Time& time() const { return _time; }
+    DeviceClock& clock() { return *_clock; }
+    // Tests and the simulator move this clock; it replaces the system clock.
+    VirtualClock& UseVirtualClock();
+    KeyValueStore& store() { return *_store; }
+    ResourceStore& resources() { return *_resources; }
+    RandomSource& random() { return _random; }
+    DeviceLocale& locale() { return _locale; }
+    RoutineScheduler& routines() { return *_routines; }
+
+    // Scenes. Loading replaces the current scene; objects marked to survive are kept.
+    Scene& activeScene() { return *_scene; }
+    Scene& persistentScene() { return *_persistent; }
+    // Loads now when called outside a frame, else at the end of the current frame.
+    // Throws SerializationError outside a frame when the scene cannot be read.
+    void LoadScene(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Builds a scene from JSON text already read (tests, tools).
+    void LoadSceneFromJson(const std::string& name, const std::string& json, const std::string& fileForMessages);
+    Event<const std::string&> sceneLoaded;
+    void DontDestroyOnLoad(GameObject& object);
+
+    // Objects.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Copies `original` under `parent` (null: a root of the active scene). References
+    // inside the copied subtree point at the copies; others are kept.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Creates an object from a template file among the resources ("VRManager").
+    GameObject& InstantiateResource(const std::string& path, GameObject* parent = nullptr);
+    // Destroying is deferred to the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Scene* s : {_scene.get(), _persistent.get()})
+            for (const auto& root : s->roots())
+                if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Scene* s : {_scene.get(), _persistent.get()})
+            for (const auto& root : s->roots())
+                for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    // The loop. One frame: pending Starts, the fixed steps the frame's time covers, Update,
+    // routines, LateUpdate, the frame's render hook, deferred destruction and scene loads.
+    void Tick(float frameSeconds);
+    // Runs frames of `frameSeconds` until `seconds` of game time have passed.
+    void RunFor(double seconds, float frameSeconds);
+    bool inFrame() const { return _inFrame; }
+    std::function<void()> onRender;
+
+    void SetApplicationPaused(bool paused);
+    // Calls OnApplicationQuit everywhere, then destroys every object.
+    void Quit();
+    bool quitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+    int NextInstanceId() { return _nextInstanceId++; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Scene;
+
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RunPendingStarts();
+    template <class F>
+    void ForEachBehaviour(F&& f);
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void CallDestroyHooks(GameObject& object);
+    void FlushDestroyed();
+    void ProcessSceneLoads();
+    std::unique_ptr<Scene> BuildScene(const std::string& name);
+    void ReplaceScene(std::unique_ptr<Scene> scene);
+
+    Time _time;
+    std::unique_ptr<KeyValueStore> _store;
+    std::unique_ptr<ResourceStore> _resources;
+    std::unique_ptr<DeviceClock> _clock;
+    DeviceLocale _locale;
+    RandomSource _random;
+    std::unique_ptr<RoutineScheduler> _routines;
+    std::unique_ptr<Scene> _scene;
+    std::unique_ptr<Scene> _persistent;
+
+    std::vector<Component*> _behaviours;
+    bool _behaviourHoles = false;
+    int _iterating = 0;
+    std::vector<Component*> _startQueue;
+    std::vector<GameObject*> _destroyObjects;
+    std::vector<Component*> _destroyComponents;
+
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> operation;  // null for a plain load
+        std::unique_ptr<Scene> built;
+    };
+    std::vector<PendingLoad> _loads;
+
+    bool _inFrame = false;
+    bool _quitRequested = false;
+    bool _quit = false;
+    int _nextInstanceId = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+#pragma once
+// One list of fields per component class serves scene loading, writing scenes back and
+// copying objects:
+//   static void Fields(FieldVisitor& v, Chef& self) {
+//       v("_movingSpeed", self._movingSpeed);          // a value
+//       v("_graphBuilder", self._graphBuilder);        // a reference to another component
+//       v.method("Serve", &Chef::Serve);               // callable by name from scene data
+//   }
+// Values convert through nlohmann-json; pointers to objects and components are references;
+// structs with their own Fields nest. Types may specialise FieldTraits for a custom form.
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class GameObject;
+class ResourceStore;
+class FieldVisitor;
+
+using ActionArgument = std::variant<std::monostate, int, float, std::string, bool>;
+using ConfiguredMethod = std::function<void(Component&, const ActionArgument&)>;
+
+// A scene or data file that cannot be read; the message names the file, object and field.
+class SerializationError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where a reference points: an object, and the exact component when one is meant.
+struct ReferenceTarget {
+    GameObject* object = nullptr;
+    Component* component = nullptr;
+};
+
+// How references are encoded and resolved: by scene-file id, or inside a copied subtree.
+class ReferenceContext {
+public:
+    virtual ~ReferenceContext() = default;
+    virtual nlohmann::json Encode(GameObject* object, Component* component) = 0;
+    // Resolution runs after every object of the load exists.
+    virtual void Defer(std::function<void()> resolve) = 0;
+    // Throws SerializationError (with `where`) for a reference to a missing object.
+    virtual ReferenceTarget Lookup(const nlohmann::json& ref, const std::string& where) = 0;
+};
+
+// Optional custom form of a field type.
+template <class T>
+struct FieldTraits;
+
+template <class T>
+concept HasFieldTraits = requires { FieldTraits<T>::kCustom; };
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+template <class T>
+concept ReferenceType = std::is_pointer_v<T> && (std::is_polymorphic_v<std::remove_pointer_t<T>> ||
+                                                 std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, GameObject>);
+template <class T>
+concept NestedType = requires(FieldVisitor& v, T& t) { T::Fields(v, t); } && !std::is_base_of_v<Component, T>;
+
+template <class T>
+T ArgumentAs(const ActionArgument& a) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (auto* s = std::get_if<std::string>(&a)) return *s;
+        if (auto* i = std::get_if<int>(&a)) return std::to_string(*i);
+        if (auto* f = std::get_if<float>(&a)) return std::to_string(*f);
+        if (auto* b = std::get_if<bool>(&a)) return *b ? "true" : "false";
+        return {};
+    } else {
+        if (auto* i = std::get_if<int>(&a)) return static_cast<T>(*i);
+        if (auto* f = std::get_if<float>(&a)) return static_cast<T>(*f);
+        if (auto* b = std::get_if<bool>(&a)) return static_cast<T>(*b);
+        if (auto* s = std::get_if<std::string>(&a)) return static_cast<T>(std::stod(*s));
+        return T{};
+    }
+}
+}  // namespace detail
+
+class FieldVisitor {
+public:
+    enum class Mode { Read, Write, Methods };
+
+    // Reads fields from, or writes them into, a JSON object.
+    FieldVisitor(Mode mode, nlohmann::json& node, ReferenceContext* refs, ResourceStore* resources, std::string where);
+    // Collects the methods registered next to the fields.
+    explicit FieldVisitor(std::map<std::string, ConfiguredMethod, std::less<>>& methods);
+
+    Mode mode() const { return _mode; }
+    bool reading() const { return _mode == Mode::Read; }
+    bool writing() const { return _mode == Mode::Write; }
+    ResourceStore* resources() const { return _resources; }
+    const std::string& where() const { return _where; }
+    [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
+
+    template <class T>
+    void operator()(std::string_view name, T& value) {
+        if (_mode == Mode::Methods) return;
+        _visited.emplace_back(name);
+        if constexpr (HasFieldTraits<T>) {
+            if (reading()) {
+                if (const nlohmann::json* j = Find(name)) FieldTraits<T>::Read(*this, name, *j, value);
+            } else {
+                (*_node)[std::string(name)] = FieldTraits<T>::Write(*this, value);
+            }
+        } else if constexpr (detail::ReferenceType<T>) {
+            Reference(name, value);
+        } else if constexpr (detail::NestedType<T>) {
+            Nested(name, value);
+        } else if constexpr (detail::IsVector<T>::value &&
+                             (detail::ReferenceType<typename detail::IsVector<T>::Element> ||
+                              detail::NestedType<typename detail::IsVector<T>::Element> ||
+                              HasFieldTraits<typename detail::IsVector<T>::Element>)) {
+            List(name, value);
+        } else {
+            Value(name, value);
+        }
+    }
+
+    template <class C, class R, class... P>
+    void method(std::string_view name, R (C::*m)(P...)) {
+        static_assert(sizeof...(P) <= 1, "configured methods take at most one argument");
+        if (_mode != Mode::Methods) return;
+        (*_methods)[std::string(name)] = [m](Component& c, [[maybe_unused]] const ActionArgument& a) {
+            auto& self = dynamic_cast<C&>(c);
+            (self.*m)(detail::ArgumentAs<std::decay_t<P>>(a)...);
+        };
+    }
+
+    // Fails on fields in the data that the class does not list (typos, renamed fields).
+    void CheckNoUnknownFields() const;
+    // A visitor over a nested JSON object, for FieldTraits and nested structs.
+    FieldVisitor Child(nlohmann::json& node, std::string_view name) const;
+
+private:
+    const nlohmann::json* Find(std::string_view name) const;
+
+    template <class T>
+    void Value(std::string_view name, T& value) {
+        if (writing()) {
+            (*_node)[std::string(name)] = value;
+            return;
+        }
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
+        try {
+            if constexpr (std::is_same_v<T, bool>) {
+                if (!j->is_boolean()) Fail(name, "expected true or false");
+            } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+                if (!j->is_number()) Fail(name, "expected a number");
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                if (!j->is_string()) Fail(name, "expected a text");
+            }
+            value = j->get<T>();
+        } catch (const nlohmann::json::exception& e) {
+            Fail(name, e.what());
+        }
+    }
+
+    template <class T>
+    void Reference(std::string_view name, T& ptr) {
+        using Target = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if (writing()) {
+            if (!ptr) {
+                (*_node)[std::string(name)] = nullptr;
+                return;
+            }
+            if constexpr (std::is_same_v<Target, GameObject>) (*_node)[std::string(name)] = _refs->Encode(ptr, nullptr);
+            else (*_node)[std::string(name)] = _refs->Encode(OwnerOf(dynamic_cast<Component*>(ptr)), dynamic_cast<Component*>(ptr));
+            return;
+        }
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
+        if (j->is_null()) {
+            ptr = nullptr;
+            return;
+        }
+        Defer(name, *j, [&ptr](const ReferenceTarget& target, const std::string& requestedType, const std::string& where) {
+            if constexpr (std::is_same_v<Target, GameObject>) {
+                ptr = target.object;
+            } else {
+                Target* found = target.component ? dynamic_cast<Target*>(target.component) : nullptr;
+                if (!target.component)
+                    for (Component* c : ComponentsOf(target.object))
+                        if (auto* t = dynamic_cast<Target*>(c); t && (requestedType.empty() || MatchesType(c, requestedType))) {
+                            found = t;
+                            break;
+                        }
+                if (!found)
+                    throw SerializationError(where + ": the referenced object has no matching component" +
+                                             (requestedType.empty() ? std::string() : " " + requestedType));
+                ptr = found;
+            }
+        });
+    }
+
+    template <class T>
+    void Nested(std::string_view name, T& value) {
+        if (writing()) {
+            nlohmann::json obj = nlohmann::json::object();
+            FieldVisitor sub = Child(obj, name);
+            T::Fields(sub, value);
+            (*_node)[std::string(name)] = std::move(obj);
+            return;
+        }
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
+        if (!j->is_object()) Fail(name, "expected an object");
+        FieldVisitor sub = Child(const_cast<nlohmann::json&>(*j), name);
+        T::Fields(sub, value);
+        sub.CheckNoUnknownFields();
+    }
+
+    template <class V>
+    void List(std::string_view name, V& list) {
+        if (writing()) {
+            nlohmann::json arr = nlohmann::json::array();
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                nlohmann::json holder = nlohmann::json::object();
+                FieldVisitor sub = Child(holder, std::string(name) + "[" + std::to_string(i) + "]");
+                sub("item", list[i]);
+                arr.push_back(std::move(holder["item"]));
+            }
+            (*_node)[std::string(name)] = std::move(arr);
+            return;
+        }
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
+        if (!j->is_array()) Fail(name, "expected a list");
+        list.clear();
+        list.resize(j->size());  // sized once: deferred references keep the element addresses
+        for (std::size_t i = 0; i < j->size(); ++i) {
+            nlohmann::json holder = nlohmann::json::object();
+            holder["item"] = (*j)[i];
+            FieldVisitor sub = Child(holder, std::string(name) + "[" + std::to_string(i) + "]");
+            sub("item", list[i]);
+        }
+    }
+
+    // Called with the target, the component type the data asks for ("" for any) and the
+    // field's location for messages.
+    using Resolver = std::function<void(const ReferenceTarget&, const std::string&, const std::string&)>;
+    void Defer(std::string_view name, const nlohmann::json& ref, Resolver resolve);
+    static GameObject* OwnerOf(Component* c);
+    static std::vector<Component*> ComponentsOf(GameObject* object);
+    static bool MatchesType(Component* c, const std::string& typeName);
+
+    Mode _mode;
+    nlohmann::json* _node = nullptr;
+    ReferenceContext* _refs = nullptr;
+    ResourceStore* _resources = nullptr;
+    std::string _where;
+    std::map<std::string, ConfiguredMethod, std::less<>>* _methods = nullptr;
+    std::vector<std::string> _visited;
+};
+
+}  // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/scene/GameObject.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : _engine(&engine), _name(std::move(name)), _instanceId(engine.NextInstanceId()) {}
+
+GameObject::~GameObject() = default;
+
+std::size_t GameObject::siblingIndex() const {
+    const auto& list = _parent ? _parent->_children : (_scene ? _scene->roots() : _children);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty() && current) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const auto& c : current->_children)
+            if (c->_name == part) {
+                next = c.get();
+                break;
+            }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(current == this ? nullptr : current);
+}
+
+GameObject& GameObject::CreateChild(std::string name) {
+    return AddChild(std::make_unique<GameObject>(*_engine, std::move(name)));
+}
+
+namespace {
+void SetSceneRecursive(GameObject& o, Scene* scene, void (*set)(GameObject&, Scene*)) {
+    set(o, scene);
+    for (const auto& c : o.children()) SetSceneRecursive(*c, scene, set);
+}
+}  // namespace
+
+GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
+    GameObject& ref = *child;
+    ref._parent = this;
+    SetSceneRecursive(ref, _scene, [](GameObject& o, Scene* s) { o._scene = s; });
+    _children.push_back(std::move(child));
+    ref.RefreshActivation();
+    return ref;
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent == _parent) return;
+    std::unique_ptr<GameObject> self;
+    if (_parent) {
+        auto& list = _parent->_children;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == this) {
+                self = std::move(*it);
+                list.erase(it);
+                break;
+            }
+    } else if (_scene) {
+        self = _scene->ReleaseRoot(*this);
+    }
+    if (!self) return;
+    _parent = nullptr;
+    if (parent) parent->AddChild(std::move(self));
+    else _engine->activeScene().AdoptRoot(std::move(self));
+}
+
+bool GameObject::ParentChainActive() const {
+    if (_parent) return _parent->_activeInHierarchy;
+    return _scene && _scene->live();
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    RefreshActivation();
+}
+
+void GameObject::RefreshActivation() {
+    const bool should = _activeSelf && ParentChainActive();
+    if (should == _activeInHierarchy) return;
+    if (should) Activate();
+    else Deactivate();
+}
+
+void GameObject::Activate() {
+    _activeInHierarchy = true;
+    // Indices, not iterators: hooks may add components and children.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        if (!_activeInHierarchy) return;  // a hook switched the object off again
+        Component& c = *_components[i];
+        if (c._destroyed) continue;
+        if (!c._awoken) {
+            c._awoken = true;
+            c.Awake();
+        }
+        if (c._enabled && !c._enableCalled && _activeInHierarchy) _engine->EnableComponent(c);
+    }
+    for (std::size_t i = 0; i < _children.size(); ++i) {
+        if (!_activeInHierarchy) return;
+        GameObject& ch = *_children[i];
+        if (ch._activeSelf && !ch._activeInHierarchy) ch.Activate();
+    }
+}
+
+void GameObject::Deactivate() {
+    _activeInHierarchy = false;
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (c._enableCalled) _engine->DisableComponent(c);
+        _engine->routines().StopAll(&c);
+    }
+    for (std::size_t i = 0; i < _children.size(); ++i) {
+        GameObject& ch = *_children[i];
+        if (ch._activeInHierarchy) ch.Deactivate();
+    }
+}
+
+void GameObject::UpdateComponentEnabled(Component& c) {
+    const bool should = c._enabled && _activeInHierarchy && c._awoken && !c._destroyed;
+    if (should && !c._enableCalled) _engine->EnableComponent(c);
+    else if (!should && c._enableCalled) _engine->DisableComponent(c);
+}
+
+Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c._gameObject = this;
+    if (!c._type) c._type = ComponentRegistry::Instance().Find(std::type_index(typeid(c)));
+    _components.push_back(std::move(component));
+    if (_activeInHierarchy) {
+        c._awoken = true;
+        c.Awake();
+        UpdateComponentEnabled(c);
+    }
+    return c;
+}
+
+Component* GameObject::GetComponent(std::string_view typeName) const {
+    for (const auto& c : _components)
+        if (!c->_destroyed && c->type() && c->type()->IsA(typeName)) return c.get();
+    return nullptr;
+}
+
+namespace {
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
+    Affine Then(const Affine& inner) const {
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+    }
+};
+Affine LocalAffine(const Transform& t) {
+    const float r = t.localRotation * std::numbers::pi_v<float> / 180.0f;
+    const float cs = std::cos(r), sn = std::sin(r);
+    return {cs * t.localScale.x, sn * t.localScale.x, -sn * t.localScale.y, cs * t.localScale.y, t.localPosition.x,
+            t.localPosition.y};
+}
+Affine WorldAffine(const GameObject* o) {
+    Affine m = LocalAffine(o->transform());
+    for (const GameObject* p = o->parent(); p; p = p->parent()) m = LocalAffine(p->transform()).Then(m);
+    return m;
+}
+// Depth does not rotate or scale: an object's world z is the sum of the local z values.
+float WorldZ(const GameObject* o) {
+    float z = 0;
+    for (; o; o = o->parent()) z += o->transform().localPosition.z;
+    return z;
+}
+}  // namespace
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    const Affine m = WorldAffine(this);
+    return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty,
+            local.z + WorldZ(this)};
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    const Affine m = WorldAffine(this);
+    const float det = m.a * m.d - m.b * m.c;
+    const float x = world.x - m.tx, y = world.y - m.ty;
+    if (det == 0.0f) return {};
+    return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det,
+            world.z - WorldZ(this)};
+}
+
+Vec3 GameObject::position() const {
+    if (!_parent) return _transform.localPosition;
+    const Affine m = WorldAffine(_parent);
+    const Vec3& p = _transform.localPosition;
+    return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty, WorldZ(this)};
+}
+
+void GameObject::setPosition(Vec3 world) {
+    if (!_parent) {
+        _transform.localPosition = world;
+        return;
+    }
+    _transform.localPosition = _parent->InverseTransformPoint(world);
+}
+
+Vec3 GameObject::lossyScale() const {
+    Vec3 s = _transform.localScale;
+    for (const GameObject* p = _parent; p; p = p->_parent) {
+        s.x *= p->_transform.localScale.x;
+        s.y *= p->_transform.localScale.y;
+        s.z *= p->_transform.localScale.z;
+    }
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+// An object of a scene: a name, an own active flag, ordered children, a transform and
+// components. Objects own their children and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Engine& engine, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return _name; }
+    void setName(std::string name) { _name = std::move(name); }
+    int instanceId() const { return _instanceId; }
+    // The id the object has in its scene file (0 for objects created at run time).
+    int fileId() const { return _fileId; }
+    void setFileId(int id) { _fileId = id; }
+    Engine& engine() const { return *_engine; }
+    Scene* scene() const { return _scene; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+    bool destroyed() const { return _destroyPending; }
+
+    GameObject* parent() const { return _parent; }
+    std::size_t childCount() const { return _children.size(); }
+    GameObject& child(std::size_t index) const { return *_children.at(index); }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return _children; }
+    std::size_t siblingIndex() const;
+    // A direct child by name, or a path of names separated by '/'.
+    GameObject* Find(std::string_view path) const;
+    GameObject& CreateChild(std::string name);
+    // Takes ownership of `child` as the last child; activation follows this object.
+    GameObject& AddChild(std::unique_ptr<GameObject> child);
+    // Moves this object under another parent (null: a root of its scene), keeping its local
+    // transform; activation follows the new parent.
+    void SetParent(GameObject* parent);
+
+    Transform& transform() { return _transform; }
+    const Transform& transform() const { return _transform; }
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Vec3 localPosition() const { return _transform.localPosition; }
+    void setLocalPosition(Vec3 p) { _transform.localPosition = p; }
+    Vec3 lossyScale() const;
+    // Maps a point from this object's local space into world space.
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    template <class T, class... A>
+    T& AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T& ref = *c;
+        AddComponent(std::move(c));
+        return ref;
+    }
+    Component& AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+        return out;
+    }
+    // This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->_parent)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    // This object first, then its descendants depth first; inactive ones only on request.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy && _scene) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& ch : _children)
+            if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // A component by registered type name (or a registered base type's name).
+    Component* GetComponent(std::string_view typeName) const;
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class Component;
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !_activeInHierarchy && _scene) return;
+        for (const auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+        for (const auto& ch : _children) ch->CollectInChildren<T>(out, includeInactive);
+    }
+    bool ParentChainActive() const;
+    // Brings the hierarchy's activation in line with the flags, calling the hooks.
+    void RefreshActivation();
+    void Activate();
+    void Deactivate();
+    void UpdateComponentEnabled(Component& c);
+
+    Engine* _engine;
+    Scene* _scene = nullptr;
+    GameObject* _parent = nullptr;
+    std::string _name;
+    int _instanceId;
+    int _fileId = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _destroyPending = false;
+    Transform _transform;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name) : _engine(engine), _name(std::move(name)) {}
+
+Scene::~Scene() = default;
+
+GameObject& Scene::CreateRoot(std::string name) { return AdoptRoot(std::make_unique<GameObject>(_engine, std::move(name))); }
+
+GameObject& Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
+    GameObject& ref = *object;
+    ref._parent = nullptr;
+    std::function<void(GameObject&)> setScene = [&](GameObject& o) {
+        o._scene = this;
+        for (const auto& c : o._children) setScene(*c);
+    };
+    setScene(ref);
+    _roots.push_back(std::move(object));
+    ref.RefreshActivation();
+    return ref;
+}
+
+std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& object) {
+    for (auto it = _roots.begin(); it != _roots.end(); ++it)
+        if (it->get() == &object) {
+            auto owned = std::move(*it);
+            _roots.erase(it);
+            return owned;
+        }
+    return nullptr;
+}
+
+void Scene::GoLive() {
+    if (_live) return;
+    _live = true;
+    for (std::size_t i = 0; i < _roots.size(); ++i) _roots[i]->RefreshActivation();
+}
+
+void Scene::Unload() {
+    // Hooks run while every object still exists; then everything is freed at once.
+    for (std::size_t i = 0; i < _roots.size(); ++i) _engine.CallDestroyHooks(*_roots[i]);
+    _roots.clear();
+    _live = false;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& r : _roots)
+        if (r->name() == first) return slash == std::string_view::npos ? r.get() : r->Find(path.substr(slash + 1));
+    return nullptr;
+}
+
+}  // namespace engine
