@@ -1,0 +1,7 @@
+#include "engine/store/MemoryKeyValueStore.h"
+
+namespace engine {
+
+MemoryKeyValueStore::~MemoryKeyValueStore() = default;
+
+}  // namespace engine
