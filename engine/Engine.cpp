@@ -278,6 +278,7 @@ void Engine::ProcessSceneLoads() {
 void Engine::Tick(float frameSeconds) {
     if (_quit) return;
     _inFrame = true;
+    _time._frameRunning = true;
     _time._deltaTime = std::min(frameSeconds, _time._maximumDeltaTime);
     _time._unscaledTime += frameSeconds;
     RunPendingStarts();
@@ -303,6 +304,7 @@ void Engine::Tick(float frameSeconds) {
     FlushDestroyed();
     ProcessSceneLoads();
     ++_time._frameCount;
+    _time._frameRunning = false;
     _inFrame = false;
 }
 

@@ -11,14 +11,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
-
-class KeyValueStore;
-class ResourceStore;
 
 // Progress of an asynchronous scene load, polled once per frame.
 class AsyncOperation {

@@ -19,6 +19,8 @@ public:
     std::uint64_t frameCount() const { return _frameCount; }
     std::uint64_t fixedStepCount() const { return _fixedStepCount; }
     bool inFixedStep() const { return _inFixedStep; }
+    // The index of the frame that a wait for "the next frame" resumes in.
+    std::uint64_t nextFrameIndex() const { return _frameRunning ? _frameCount + 1 : _frameCount; }
     int targetFrameRate() const { return _targetFrameRate; }
     void setTargetFrameRate(int fps) { _targetFrameRate = fps; }
     // The longest frame the fixed steps catch up on; longer gaps are dropped.
@@ -37,6 +39,7 @@ private:
     std::uint64_t _frameCount = 0;
     std::uint64_t _fixedStepCount = 0;
     bool _inFixedStep = false;
+    bool _frameRunning = false;
     int _targetFrameRate = -1;
 };
 

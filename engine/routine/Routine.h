@@ -23,7 +23,7 @@ struct Wait {
     enum class Kind { Frame, GameTime, UnscaledTime, Predicate };
     Kind kind = Kind::Frame;
     double until = 0.0;
-    std::uint64_t frame = 0;  // a frame wait resumes on a later frame than this
+    std::uint64_t frame = 0;  // a frame wait resumes in this frame or later
     std::function<bool()> predicate;
 };
 

@@ -10,6 +10,7 @@
 namespace engine {
 namespace {
 thread_local RoutineScheduler* gCurrent = nullptr;
+constexpr double kTimeTolerance = 1e-5;
 
 std::string Describe(std::exception_ptr e) {
     try {
@@ -29,7 +30,7 @@ ScheduledPromise::~ScheduledPromise() {
 ScheduledPromise::Awaiter ScheduledPromise::Prepare(Wait w) {
     if (!scheduler) scheduler = RoutineScheduler::Current();
     wait = std::move(w);
-    if (wait.kind == Wait::Kind::Frame && scheduler) wait.frame = scheduler->time().frameCount();
+    if (wait.kind == Wait::Kind::Frame && scheduler) wait.frame = scheduler->time().nextFrameIndex();
     return Awaiter{this};
 }
 
@@ -128,9 +129,10 @@ void RoutineScheduler::StopAll(Component* owner) {
 
 bool RoutineScheduler::Due(const Wait& wait) const {
     switch (wait.kind) {
-        case Wait::Kind::Frame: return _time.frameCount() > wait.frame;
-        case Wait::Kind::GameTime: return _time.time() >= wait.until;
-        case Wait::Kind::UnscaledTime: return _time.unscaledTime() >= wait.until;
+        case Wait::Kind::Frame: return _time.frameCount() >= wait.frame;
+        // Frame durations are floats: a wait of 0.1 s must end after five frames of 0.02 s.
+        case Wait::Kind::GameTime: return _time.time() >= wait.until - kTimeTolerance;
+        case Wait::Kind::UnscaledTime: return _time.unscaledTime() >= wait.until - kTimeTolerance;
         case Wait::Kind::Predicate: return !wait.predicate || wait.predicate();
     }
     return true;

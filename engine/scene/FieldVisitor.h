@@ -73,6 +73,12 @@ concept ReferenceType = std::is_pointer_v<T> && (std::is_polymorphic_v<std::remo
 template <class T>
 concept NestedType = requires(FieldVisitor& v, T& t) { T::Fields(v, t); } && !std::is_base_of_v<Component, T>;
 
+// Lists whose elements are references, nested structs or custom forms.
+template <class T>
+concept SpecialList = IsVector<T>::value &&
+                      (ReferenceType<typename T::value_type> || NestedType<typename T::value_type> ||
+                       HasFieldTraits<typename T::value_type>);
+
 template <class T>
 T ArgumentAs(const ActionArgument& a) {
     if constexpr (std::is_same_v<T, std::string>) {
@@ -121,10 +127,7 @@ public:
             Reference(name, value);
         } else if constexpr (detail::NestedType<T>) {
             Nested(name, value);
-        } else if constexpr (detail::IsVector<T>::value &&
-                             (detail::ReferenceType<typename detail::IsVector<T>::Element> ||
-                              detail::NestedType<typename detail::IsVector<T>::Element> ||
-                              HasFieldTraits<typename detail::IsVector<T>::Element>)) {
+        } else if constexpr (detail::SpecialList<T>) {
             List(name, value);
         } else {
             Value(name, value);
