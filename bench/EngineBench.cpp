@@ -1,0 +1,54 @@
+// Cost of the engine's per-frame dispatch: component hooks and routine resumes.
+#include <benchmark/benchmark.h>
+
+#include "engine/Engine.h"
+
+namespace {
+
+class Ticker : public engine::Component {
+public:
+    int fixed = 0;
+    int frames = 0;
+
+protected:
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++frames; }
+};
+
+// One frame with exactly one fixed step over N components that have both hooks; the
+// reported time is per component call (two calls per component per frame).
+void BM_FrameAndFixedStep(benchmark::State& state) {
+    engine::Engine eng;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) eng.CreateObject("T").AddComponent<Ticker>();
+    eng.Tick(0.02f);
+    for (auto _ : state) eng.Tick(0.02f);
+    state.SetItemsProcessed(state.iterations() * n * 2);
+    state.counters["ns_per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameAndFixedStep)->Arg(1000);
+
+class Waiter : public engine::Component {
+public:
+    engine::Routine Loop() {
+        for (;;) co_await engine::NextFrame{};
+    }
+};
+
+// N routines each waiting one frame: cost per resume.
+void BM_RoutineResume(benchmark::State& state) {
+    engine::Engine eng;
+    const int n = static_cast<int>(state.range(0));
+    auto& obj = eng.CreateObject("W");
+    auto& w = obj.AddComponent<Waiter>();
+    for (int i = 0; i < n; ++i) w.StartRoutine(w.Loop());
+    eng.Tick(0.02f);
+    for (auto _ : state) eng.Tick(0.02f);
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RoutineResume)->Arg(10000);
+
+}  // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// The program: reads the command line, sets up the engine's services, loads the first scene
+// and runs the loop, windowed or headless in virtual time.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/app/ISummaryProvider.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+struct ApplicationOptions {
+    bool headless = false;
+    bool autoplay = false;
+    std::optional<double> seconds;       // stop after this much game time
+    std::optional<std::string> store;    // save file; default: the per-user data folder
+    std::optional<std::string> level;    // start in this scene instead of the saved one
+    std::optional<std::string> screenshot;
+    std::optional<std::string> language;  // "en" or "ru"
+    bool help = false;
+
+    // Throws std::invalid_argument with a message for the user on a bad command line.
+    static ApplicationOptions Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};
+
+class Application {
+public:
+    explicit Application(ApplicationOptions options);
+    ~Application();
+    // Returns the process exit code.
+    int Run();
+
+    // The summary of the run so far: the engine's facts, then every provider's.
+    SummaryLines Summary() const;
+
+private:
+    void CreateEngine();
+    void LoadFirstScene();
+    int RunHeadless();
+
+    ApplicationOptions _options;
+    std::unique_ptr<engine::Engine> _engine;
+};
+
+}  // namespace game
