@@ -1,0 +1,92 @@
+#pragma once
+// The window and its 2D renderer. The game is authored for a portrait 540×960 logical
+// screen: a visible window letterboxes that screen into whatever size the window has, a
+// headless device draws into an offscreen texture of exactly that size so every frame can be
+// read back (tests, screenshots, the simulator) without a display.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/SdlSession.h"
+
+namespace engine {
+
+enum class RendererKind {
+    Software,     // SDL's software renderer: identical output everywhere, used for golden images
+    Accelerated,  // the GPU renderer where there is one, the software renderer otherwise
+};
+
+struct RenderDeviceOptions {
+    std::string title = "Corner Bistro";
+    int logicalWidth = 540;
+    int logicalHeight = 960;
+    // Initial window size in screen coordinates; 0 = the logical size, shrunk to fit the display.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // Hidden window, frames drawn into an offscreen texture of the logical size.
+    bool headless = false;
+    RendererKind renderer = RendererKind::Accelerated;
+    bool vsync = true;
+    // SDL video driver to start ("dummy", "offscreen", "x11"...); empty = SDL's choice or
+    // the SDL_VIDEODRIVER environment variable.
+    std::string videoDriver;
+};
+
+class RenderDevice {
+public:
+    // Throws RenderError naming what failed (driver, window, renderer, target).
+    explicit RenderDevice(const RenderDeviceOptions& options = {});
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    SDL_Renderer* Renderer() const { return _renderer.get(); }
+    SDL_Window* Window() const { return _window.get(); }
+    int LogicalWidth() const { return _options.logicalWidth; }
+    int LogicalHeight() const { return _options.logicalHeight; }
+    bool Headless() const { return _options.headless; }
+    // True when the renderer in use is SDL's software renderer (also after a fallback).
+    bool IsSoftware() const { return _software; }
+    // Renderer name as SDL reports it ("software", "opengl", "opengles2"...).
+    const std::string& RendererName() const { return _rendererName; }
+    // Frames are drawn in logical pixels; this is the size of the pixels actually written
+    // (the window's drawable size, or the logical size when headless).
+    SDL_Point OutputSize() const;
+
+    // Starts a frame: the letterbox bars get `letterbox`, the logical screen `background`.
+    void BeginFrame(SDL_Color background, SDL_Color letterbox = {0, 0, 0, 255});
+    // Shows the frame (a visible window) or finishes pending drawing (headless).
+    void EndFrame();
+
+    // The current frame's pixels: the logical screen when headless, the whole drawable when
+    // windowed. Call after drawing and before EndFrame.
+    Image ReadPixels() const;
+    // ReadPixels() written as a PNG; the error names the file.
+    void SaveScreenshot(const std::string& path) const;
+
+    // A window point (mouse, touch) in logical pixels; points in the bars fall outside
+    // 0..logical size.
+    SDL_FPoint WindowToLogical(int windowX, int windowY) const;
+
+    // Textures made by this device hold this token; once the device (and with it SDL's
+    // renderer, which frees every texture it made) is gone, they skip their own release.
+    std::weak_ptr<const void> LifetimeToken() const { return _lifetime; }
+
+private:
+    void CreateRenderer();
+    void CreateTarget();
+
+    RenderDeviceOptions _options;
+    SdlSession _session;
+    SdlWindowPtr _window;
+    SdlRendererPtr _renderer;
+    SDL_Texture* _target = nullptr;  // freed by SDL_DestroyRenderer
+    std::shared_ptr<const void> _lifetime;
+    bool _software = false;
+    std::string _rendererName;
+};
+
+}  // namespace engine
