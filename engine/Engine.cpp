@@ -303,6 +303,7 @@ void Engine::Tick(float frameSeconds) {
 
     FlushDestroyed();
     ProcessSceneLoads();
+    _input.EndFrame();
     ++_time._frameCount;
     _time._frameRunning = false;
     _inFrame = false;

@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
@@ -42,6 +43,9 @@ struct EngineServices {
     std::uint64_t seed = 0x5eed;
 };
 
+class Graphics;
+class Audio;
+
 class Engine {
 public:
     explicit Engine(EngineServices services = {});
@@ -59,6 +63,13 @@ public:
     RandomSource& random() { return _random; }
     DeviceLocale& locale() { return _locale; }
     RoutineScheduler& routines() { return *_routines; }
+    Input& input() { return _input; }
+    // Drawing services, or null when nothing is drawn (headless runs).
+    Graphics* graphics() const { return _graphics; }
+    void setGraphics(Graphics* graphics) { _graphics = graphics; }
+    // Sound output and clips, or null when the run has no sound at all.
+    const Audio* audio() const { return _audio; }
+    void setAudio(const Audio* audio) { _audio = audio; }
 
     // Scenes. Loading replaces the current scene; objects marked to survive are kept.
     Scene& activeScene() { return *_scene; }
@@ -139,6 +150,9 @@ private:
     DeviceLocale _locale;
     RandomSource _random;
     std::unique_ptr<RoutineScheduler> _routines;
+    Input _input;
+    Graphics* _graphics = nullptr;
+    const Audio* _audio = nullptr;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Scene> _persistent;
 

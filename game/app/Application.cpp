@@ -1,10 +1,18 @@
 #include "game/app/Application.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/SceneRenderer.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StorePaths.h"
 #include "game/economy/ScalableCurrency.h"
@@ -85,15 +93,105 @@ void Application::LoadFirstScene() {
     _engine->LoadScene(scene);
 }
 
-int Application::RunHeadless() {
-    const double seconds = _options.seconds.value_or(60.0);
+void Application::RunVirtual(double seconds) {
     const float frame = _engine->time().fixedDeltaTime();
     auto* clock = dynamic_cast<engine::VirtualClock*>(&_engine->clock());
-    const double end = seconds - 1e-9;
-    while (_engine->time().time() < end && !_engine->quitRequested()) {
+    // Counted in frames: summing float frame times would drift past the end.
+    const long long frames = std::llround(seconds / static_cast<double>(frame));
+    for (long long i = 0; i < frames && !_engine->quitRequested(); ++i) {
         _engine->Tick(frame);
         if (clock) clock->Advance(std::chrono::duration<double>(frame));
     }
+}
+
+int Application::RunHeadless() {
+    RunVirtual(_options.seconds.value_or(60.0));
+    return 0;
+}
+
+void Application::RenderFrame() { engine::SceneRenderer::RenderFrame(*_engine, *_graphics); }
+
+int Application::RenderScreenshot() {
+    RunVirtual(_options.seconds.value_or(0.0));
+    RenderFrame();
+    try {
+        _graphics->device().SaveScreenshot(*_options.screenshot);
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+        return 1;
+    }
+    _graphics->device().EndFrame();
+    engine::Log::Info("Screenshot written to " + *_options.screenshot);
+    return 0;
+}
+
+void Application::PollEvents(bool& quit) {
+    engine::Input& input = _engine->input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND: _engine->SetApplicationPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: _engine->SetApplicationPaused(false); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    const SDL_FPoint p = _graphics->device().WindowToLogical(e.button.x, e.button.y);
+                    input.PointerDown({p.x, p.y});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    const SDL_FPoint p = _graphics->device().WindowToLogical(e.button.x, e.button.y);
+                    input.PointerUp({p.x, p.y});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    const SDL_FPoint p = _graphics->device().WindowToLogical(e.motion.x, e.motion.y);
+                    input.PointerMove({p.x, p.y});
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP: {
+                // Touch coordinates are normalised to the window.
+                int w = 0, h = 0;
+                SDL_GetWindowSize(_graphics->device().Window(), &w, &h);
+                const SDL_FPoint p = _graphics->device().WindowToLogical(static_cast<int>(e.tfinger.x * static_cast<float>(w)),
+                                                                         static_cast<int>(e.tfinger.y * static_cast<float>(h)));
+                if (e.type == SDL_FINGERDOWN) input.PointerDown({p.x, p.y});
+                else input.PointerUp({p.x, p.y});
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.BackPressed();
+                break;
+            default: break;
+        }
+    }
+}
+
+int Application::RunWindowed() {
+    using Clock = std::chrono::steady_clock;
+    bool quit = false;
+    auto last = Clock::now();
+    const double stopAt = _options.seconds.value_or(0.0);
+    while (!quit && !_engine->quitRequested()) {
+        PollEvents(quit);
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        _engine->Tick(dt);
+        RenderFrame();
+        _graphics->device().EndFrame();
+        if (stopAt > 0 && _engine->time().time() >= stopAt) break;
+        // Without vsync the loop would spin: keep to the target frame rate.
+        const int target = _engine->time().targetFrameRate() > 0 ? _engine->time().targetFrameRate() : 60;
+        const auto frameEnd = now + std::chrono::microseconds(1000000 / target);
+        const auto left = frameEnd - Clock::now();
+        if (left > std::chrono::milliseconds(1))
+            SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+    }
+    _engine->SetApplicationPaused(true);
     return 0;
 }
 
@@ -107,26 +205,48 @@ SummaryLines Application::Summary() const {
     return lines;
 }
 
+void Application::PrintSummary() const {
+    for (const auto& [name, value] : Summary()) std::printf("%s: %s\n", name.c_str(), value.c_str());
+    std::fflush(stdout);
+}
+
 int Application::Run() {
     if (_options.help) {
         std::fputs(ApplicationOptions::Usage(), stdout);
         return 0;
     }
-    CreateEngine();
+    const bool screenshot = _options.screenshot.has_value();
+    if (!_options.headless && !screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        // Nothing to show a window on: play through offscreen instead and say so.
+        std::printf("No display found: playing %g virtual seconds offscreen%s.\n", _options.seconds.value_or(180.0),
+                    _options.autoplay ? " with the autoplayer" : "");
+        _options.headless = true;
+        if (!_options.seconds) _options.seconds = 180.0;
+    }
     try {
+        if (screenshot || !_options.headless) {
+            engine::RenderDeviceOptions render;
+            render.headless = screenshot;
+            render.renderer = screenshot ? engine::RendererKind::Software : engine::RendererKind::Accelerated;
+            if (screenshot && !std::getenv("SDL_VIDEODRIVER")) render.videoDriver = "dummy";
+            _graphics = std::make_unique<engine::Graphics>(render);
+        }
+        // Headless runs keep every source's state on a null device; a window gets real output.
+        _audio = std::make_unique<engine::Audio>(!_options.headless && !screenshot);
+        CreateEngine();
+        _engine->setGraphics(_graphics.get());
+        _engine->setAudio(_audio.get());
         LoadFirstScene();
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
         return 1;
     }
     int code = 0;
-    if (_options.headless) {
-        code = RunHeadless();
-    } else {
-        engine::Log::Info("No window yet: running headless in virtual time");
-        code = RunHeadless();
-    }
-    for (const auto& [name, value] : Summary()) std::printf("%s: %s\n", name.c_str(), value.c_str());
+    if (screenshot) code = RenderScreenshot();
+    else if (_options.headless) code = RunHeadless();
+    else code = RunWindowed();
+    PrintSummary();
     _engine->Quit();
     return code;
 }

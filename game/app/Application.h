@@ -10,6 +10,8 @@
 
 namespace engine {
 class Engine;
+class Graphics;
+class Audio;
 }
 
 namespace game {
@@ -42,9 +44,19 @@ public:
 private:
     void CreateEngine();
     void LoadFirstScene();
+    // Fixed frames of one fixed step each, in virtual time, as fast as the machine allows.
+    void RunVirtual(double seconds);
     int RunHeadless();
+    int RunWindowed();
+    int RenderScreenshot();
+    void RenderFrame();
+    void PollEvents(bool& quit);
+    void PrintSummary() const;
 
     ApplicationOptions _options;
+    // Declared before the engine: components may hold sprites, so drawing outlives them.
+    std::unique_ptr<engine::Graphics> _graphics;
+    std::unique_ptr<engine::Audio> _audio;
     std::unique_ptr<engine::Engine> _engine;
 };
 

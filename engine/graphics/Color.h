@@ -1,0 +1,26 @@
+#pragma once
+// A colour with components 0..1, as scene data gives it: [r, g, b, a] or "#RRGGBB[AA]".
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+#include "engine/scene/FieldVisitor.h"
+
+namespace engine {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    SDL_Color ToSdl() const;
+    static Color FromHex(std::string_view hex);  // throws std::invalid_argument
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+template <>
+struct FieldTraits<Color> {
+    static constexpr bool kCustom = true;
+    static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Color& c);
+    static nlohmann::json Write(FieldVisitor& v, const Color& c);
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/graphics/SceneRenderer.h"
+
+#include "engine/Engine.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Graphics.h"
+
+namespace engine {
+
+void SceneRenderer::RenderFrame(Engine& engine, Graphics& graphics) {
+    RenderDevice& device = graphics.device();
+    const auto w = static_cast<float>(device.LogicalWidth());
+    const auto h = static_cast<float>(device.LogicalHeight());
+    Color background{0.2f, 0.2f, 0.2f, 1.0f};
+    if (const Camera* camera = engine.FindObjectOfType<Camera>()) {
+        graphics.setCamera(camera->View(w, h));
+        background = camera->background();
+    }
+    for (IRenderable* r : engine.FindObjectsOfType<IRenderable>()) {
+        auto* c = dynamic_cast<Component*>(r);
+        if (c && c->isActiveAndEnabled()) r->Render(graphics);
+    }
+    device.BeginFrame(background.ToSdl());
+    graphics.drawList().Flush(device);
+    graphics.text().NextFrame();
+}
+
+}  // namespace engine
