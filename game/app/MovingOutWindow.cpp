@@ -1,0 +1,7 @@
+#include "game/app/MovingOutWindow.h"
+
+namespace game {
+
+engine::Event<> MovingOutWindow::OnExpanse;
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/core/orders/TaskManager.h"
+
+namespace game {
+
+engine::Event<> TaskManager::OnStaticTaskManagerSet;
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#pragma once
+// The player's balances of coins and gems, for the whole run of the app.
+//
+// Everything that earns or spends goes through the static PutCurrency, WithdrawCurrency and
+// GetCurrentBalance. Balances are saved after every change under "currencies_<name>" in the save
+// form of ScalableCurrency ('.' on every device), read back when a level's settings are applied,
+// and started from the level's start values while no coin balance is saved (a fresh game, or the
+// first level after moving out). OnCurrencyPut and OnCurrencyWithdrawn let upgrades, boosters and
+// stations re-check what the player can afford; the UI provider shows the counters.
+//
+// Rules that keep balances safe:
+//   - A saved text that is not an amount (or a value saved as another type) counts as missing,
+//     with a warning in the log: the game goes on, and a missing coin balance takes the level's
+//     start value.
+//   - A balance with no entry (before the first level's settings, or between moving out and the
+//     next level's) reads as its saved amount, or zero when none is saved; puts and withdrawals
+//     work on that. So gems put in that window add to the saved gems instead of replacing them.
+//   - Between moving out and the next level's settings the coin balance is not written: coins
+//     put then belong to the restaurant left behind, and the next one starts from its own start
+//     values.
+//
+// The component lives across scene loads. Statics are shared by the whole run; they write to the
+// key-value store of the live controller, bound when it is created, so a restaurant scene lists
+// its currency controller before its task manager. A second copy brought by a later scene stays
+// inert (the surviving one keeps the balances) until it is destroyed.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldVisitor.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/economy/ECurrencyType.h"
+#include "game/economy/ScalableCurrency.h"
+
+namespace game {
+
+class CurrencyControllerUIProvider;
+class PersistentBoostersHandler;
+
+class CurrencyController : public engine::Component {
+public:
+    // A currency's start balance in a level's settings.
+    struct SCurrency {
+        ECurrencyType type = ECurrencyType::coins;
+        float amount = 0.0f;
+    };
+
+    static constexpr std::string_view _prefName = "currencies";
+    static constexpr std::string_view _quitTimePrefName = "quit_time";
+
+    // After every put: the type and the new balance.
+    static engine::Event<ECurrencyType, ScalableCurrency> OnCurrencyPut;
+    // After every withdrawal attempt, successful or not: the type and the balance after it.
+    static engine::Event<ECurrencyType, ScalableCurrency> OnCurrencyWithdrawn;
+    // The balance display must be refreshed.
+    static engine::Event<> OnNeedUIUpdate;
+
+    // Adds `value` (doubled for coins while double income is active), saves, then raises
+    // OnNeedUIUpdate and OnCurrencyPut.
+    static void PutCurrency(ECurrencyType type, const ScalableCurrency& value);
+    // Takes `value` if the balance covers it (saves, raises OnNeedUIUpdate) and returns whether it
+    // did; raises OnCurrencyWithdrawn in both cases.
+    static bool WithdrawCurrency(ECurrencyType type, const ScalableCurrency& value);
+    static ScalableCurrency GetCurrentBalance(ECurrencyType type);
+    // Called when a level's settings are applied: loads the balances, takes the start values
+    // when no coin balance is saved (nothing is saved until the next change), keeps the visible
+    // currencies and raises OnNeedUIUpdate.
+    static void ApplyLevelSettings(const std::vector<ECurrencyType>& visibleCurrencies,
+                                   const std::vector<SCurrency>& currencies);
+
+    // Reads every balance; a missing or unreadable one is zero.
+    static void Load();
+    // Writes every balance held, in one transaction.
+    static void Save();
+    // Deletes the saved coin balance; gems stay saved.
+    static void ResetSaveables();
+
+    // "currencies_coins", "currencies_gems".
+    static std::string PrefName(ECurrencyType type);
+    // The store the statics save to; the live controller binds its engine's store when created.
+    static void UseStore(engine::KeyValueStore* store);
+
+    static void Fields(engine::FieldVisitor& v, CurrencyController& self);
+
+    // Per-frame hooks, empty until set: the ad-offer timer and the double-income timer.
+    std::function<void()> UpdateCallOffsetTimer;
+    std::function<void()> UpdateCallDoubleIncome;
+
+    // Handlers of the level-load and moving-out signals.
+    void InitializeOnFirstRun();
+    void OnLevelLoaded();
+    void OnExpanse();
+    void CheckVisibleResources();
+    void UpdateUIProvider();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
+
+private:
+    friend class CurrencyControllerTest;
+
+    // The saved balance of `type`, or nothing when none is saved or it cannot be read.
+    static std::optional<ScalableCurrency> ReadSaved(ECurrencyType type);
+    // The held balance; without an entry, the saved one or zero.
+    static ScalableCurrency BalanceOf(ECurrencyType type);
+    // Load(), telling whether a coin balance was read.
+    static bool LoadBalances();
+    void Unsubscribe();
+
+    static std::map<ECurrencyType, ScalableCurrency> _currencies;
+    static bool _doubleIncomeActive;
+    static std::vector<ECurrencyType> _visibleCurrencies;
+    static engine::KeyValueStore* _store;
+    // Set by moving out, cleared by the next level's settings: coins are not written meanwhile.
+    static bool _coinsResetPending;
+
+    CurrencyControllerUIProvider* _uiProvider = nullptr;
+    PersistentBoostersHandler* _boostersHandler = nullptr;
+    bool _live = false;  // false for an inert second copy
+};
+
+}  // namespace game

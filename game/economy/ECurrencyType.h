@@ -1,0 +1,22 @@
+#pragma once
+// The two currencies. The names are part of the saved state ("currencies_coins").
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace game {
+
+enum class ECurrencyType : std::int32_t {
+    coins = 0,
+    gems = 1,
+};
+
+inline constexpr std::array<ECurrencyType, 2> kAllCurrencyTypes = {ECurrencyType::coins, ECurrencyType::gems};
+
+// "coins" or "gems"; "" for a value outside the enumeration.
+std::string_view ToString(ECurrencyType type);
+// The type with exactly this name, or nothing.
+std::optional<ECurrencyType> CurrencyTypeFromName(std::string_view name);
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// How an amount is authored in scene data and configuration assets: by its two fields, taken as
+// they are (not normalised), the way settings use their amounts.
+//   { "_numeric": 1.5, "_alphabetic": "a" }     "_alphabetic" may be left out for no suffix.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/FieldVisitor.h"
+#include "game/economy/ScalableCurrency.h"
+
+template <>
+struct engine::FieldTraits<game::ScalableCurrency> {
+    static constexpr bool kCustom = true;
+    static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, game::ScalableCurrency& value);
+    static nlohmann::json Write(FieldVisitor& v, const game::ScalableCurrency& value);
+
+    // The amount the JSON describes, or nothing with the reason in `problem`; shared by the
+    // configuration readers.
+    static std::optional<game::ScalableCurrency> FromJson(const nlohmann::json& j, std::string& problem);
+    static nlohmann::json ToJson(const game::ScalableCurrency& value);
+};
