@@ -1,0 +1,109 @@
+#include "game/core/stations/Factory.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/ui/AudioController.h"
+#include "game/ui/IAudioSource.h"
+#include "game/world/StateController.h"
+
+namespace game {
+
+REGISTER_COMPONENT(Factory, BaseObject);
+
+void Factory::Fields(engine::FieldVisitor& v, Factory& self) {
+    v("_stateController", self._stateController);
+    v("_workingStateAudio", self._workingStateAudio);
+    v.method("OpenFactory", &Factory::OpenFactory);
+}
+
+Factory::~Factory() {
+    // The sound setting is a static event: a station freed without its hooks (one that never
+    // became active) must not stay subscribed to it.
+    UnsubscribeSound();
+}
+
+void Factory::Initialize() {
+    if (_subscribedToSound) return;
+    AudioController::OnSoundToggled += engine::Delegate<bool>(this, &Factory::ToggleSound);
+    _subscribedToSound = true;
+}
+
+void Factory::ToggleSound(bool isMuted) {
+    if (_workingStateAudio) _workingStateAudio->SetMute(isMuted);
+}
+
+unsigned Factory::CurrentState() const { return _stateController ? _stateController->currentState() : 0u; }
+
+void Factory::OpenFactory() {
+    _status = EFactoryStatus::idling;
+    if (!_stateController || CurrentState() == _firstAvaliableState) return;
+    _stateController->ChangeState(_idleState);
+    _stateController->SetCustomStartState(_idleState);
+}
+
+void Factory::Occupy() { _status = EFactoryStatus::unavaliable; }
+
+void Factory::StartCreatingResource() {
+    _status = EFactoryStatus::working;
+    if (_stateController) _stateController->ChangeState(_workingState);
+}
+
+float Factory::GetProductionTime() const {
+    if (!_stateController || _stateController->statesCount() <= _workingState) return 0.0f;
+    return _stateController->GetStateDuration(_workingState);
+}
+
+void Factory::SetProductionTime(float newTime) {
+    if (_stateController) _stateController->SetStateDuration(_workingState, newTime);
+}
+
+void Factory::MultiplyProductionTime(float multipler) {
+    if (_stateController) _stateController->MultiplyStateDuration(_workingState, multipler);
+}
+
+void Factory::OnMouseClick() {
+    if (_stateController && CurrentState() == _boxState) {
+        _stateController->ChangeState(-1);
+        return;
+    }
+    OnFactoryMouseClick.Invoke();
+}
+
+void Factory::Start() {
+    if (!_stateController || _subscribedToStates) return;
+    _stateController->OnStateChanged += engine::Delegate<>(this, &Factory::StateChanged);
+    _subscribedToStates = true;
+}
+
+void Factory::StateChanged() {
+    switch (CurrentState()) {
+        case _firstAvaliableState:
+            OpenFactory();
+            OnBecameFirstAvaliable.Invoke(this);
+            break;
+        case _readyState:
+            _stateController->ChangeState(-1);
+            // Free before telling anyone, so a subscriber may hand the station out at once.
+            _status = EFactoryStatus::idling;
+            OnResourceReady.Invoke(this);
+            break;
+        default:
+            break;
+    }
+}
+
+void Factory::Destroy() {
+    if (_subscribedToStates && _stateController)
+        _stateController->OnStateChanged -= engine::Delegate<>(this, &Factory::StateChanged);
+    _subscribedToStates = false;
+    UnsubscribeSound();
+}
+
+void Factory::UnsubscribeSound() {
+    if (!_subscribedToSound) return;
+    AudioController::OnSoundToggled -= engine::Delegate<bool>(this, &Factory::ToggleSound);
+    _subscribedToSound = false;
+}
+
+void Factory::OnDestroy() { Destroy(); }
+
+}  // namespace game
