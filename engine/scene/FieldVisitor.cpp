@@ -1,6 +1,9 @@
 #include "engine/scene/FieldVisitor.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -47,6 +50,15 @@ void FieldVisitor::Defer(std::string_view name, const nlohmann::json& ref, Resol
     _refs->Defer([refs, ref, where = std::move(where), requested = std::move(requested), resolve = std::move(resolve)] {
         resolve(refs->Lookup(ref, where), requested, where);
     });
+}
+
+double FieldVisitor::ShortestDouble(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer - 1, value);
+    if (ec != std::errc()) return static_cast<double>(value);
+    *end = '\0';
+    return std::strtod(buffer, nullptr);
 }
 
 GameObject* FieldVisitor::OwnerOf(Component* c) { return c ? &c->gameObject() : nullptr; }

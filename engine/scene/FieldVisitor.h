@@ -155,7 +155,8 @@ private:
     template <class T>
     void Value(std::string_view name, T& value) {
         if (writing()) {
-            (*_node)[std::string(name)] = value;
+            if constexpr (std::is_same_v<T, float>) (*_node)[std::string(name)] = ShortestDouble(value);
+            else (*_node)[std::string(name)] = value;
             return;
         }
         const nlohmann::json* j = Find(name);
@@ -259,6 +260,11 @@ private:
     using Resolver = std::function<void(const ReferenceTarget&, const std::string&, const std::string&)>;
     void Defer(std::string_view name, const nlohmann::json& ref, Resolver resolve);
     static GameObject* OwnerOf(Component* c);
+public:
+    // The double whose shortest text equals the float's: 0.4f is written as 0.4, not as
+    // 0.4000000059604645, so written scenes stay readable and diff cleanly.
+    static double ShortestDouble(float value);
+private:
     static std::vector<Component*> ComponentsOf(GameObject* object);
     static bool MatchesType(Component* c, const std::string& typeName);
 

@@ -112,12 +112,13 @@ void ReadTransform(const json& obj, GameObject& object, const std::string& where
 }
 
 json WriteTransform(const Transform& t) {
+    const auto d = &FieldVisitor::ShortestDouble;
     json out = json::object();
     const Vec3& p = t.localPosition;
-    if (!(p == Vec3{})) out["position"] = {p.x, p.y, p.z};
-    if (t.localRotation != 0.0f) out["rotation"] = t.localRotation;
+    if (!(p == Vec3{})) out["position"] = {d(p.x), d(p.y), d(p.z)};
+    if (t.localRotation != 0.0f) out["rotation"] = d(t.localRotation);
     const Vec3& s = t.localScale;
-    if (!(s == Vec3{1, 1, 1})) out["scale"] = {s.x, s.y, s.z};
+    if (!(s == Vec3{1, 1, 1})) out["scale"] = {d(s.x), d(s.y), d(s.z)};
     return out;
 }
 

@@ -55,4 +55,9 @@ TEST(CopyTest, WrittenSceneReadsBackTheSame) {
     EXPECT_EQ(engine::SceneSerializer::Write(eng.activeScene()), first);
 }
 
+TEST(CopyTest, FloatsAreWrittenInTheirShortestForm) {
+    EXPECT_EQ(nlohmann::json(engine::FieldVisitor::ShortestDouble(0.4f)).dump(), "0.4");
+    EXPECT_EQ(nlohmann::json(engine::FieldVisitor::ShortestDouble(-2.05f)).dump(), "-2.05");
+}
+
 }  // namespace
