@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,12 @@ public:
     }
 
     // An object and one of its member functions: `Delegate(this, &Chef::OnTaskAdded)`.
-    template <class T, class R, class... P>
-    Delegate(T* object, R (T::*member)(P...)) : _target(object), _thunk(nullptr) {
+    // The object may be of a class derived from the member's class.
+    template <class T, class C, class R, class... P>
+        requires std::is_base_of_v<C, T>
+    Delegate(T* object, R (C::*member)(P...)) : _target(static_cast<C*>(object)), _thunk(nullptr) {
         static_assert(sizeof...(P) == sizeof...(Args));
-        Bind<T, R (T::*)(P...)>(member);
+        Bind<C, R (C::*)(P...)>(member);
     }
 
     // A callable without identity of its own (a capturing lambda); it compares equal only

@@ -1,9 +1,71 @@
 #include "game/ui/AudioController.h"
 
+#include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/orders/TaskManager.h"
+#include "game/ui/IPlayableAudioSource.h"
+
 namespace game {
 
 engine::Event<bool> AudioController::OnSoundToggled;
 engine::Event<> AudioController::OnNeedToPlayRevenueSound;
 engine::Event<> AudioController::OnNeedToPlayClickSound;
+
+REGISTER_COMPONENT(AudioController, engine::Component);
+
+void AudioController::Fields(engine::FieldVisitor& v, AudioController& self) {
+    v("_musicSource", self._musicSource);
+    v("_clickSoundSource", self._clickSoundSource);
+    v("_revenueSoundSource", self._revenueSoundSource);
+    v.method("ToggleMusic", &AudioController::ToggleMusic);
+    v.method("ToogleSounds", &AudioController::ToogleSounds);
+}
+
+bool AudioController::isMusicMuted() const { return _musicSource && _musicSource->IsMuted(); }
+
+bool AudioController::isSoundMuted() const { return _clickSoundSource && _clickSoundSource->IsMuted(); }
+
+void AudioController::Awake() {
+    auto& store = engine().store();
+    if (_musicSource) _musicSource->SetMute(store.GetInt(_musicPrefName, 1) == 0);
+    const bool soundMuted = store.GetInt(_soundPrefName, 1) == 0;
+    if (_clickSoundSource) _clickSoundSource->SetMute(soundMuted);
+    if (_revenueSoundSource) _revenueSoundSource->SetMute(soundMuted);
+    TaskManager::OnStaticTaskManagerSet += engine::Delegate<>(this, &AudioController::SendSoundToggling);
+    OnNeedToPlayRevenueSound += engine::Delegate<>(this, &AudioController::PlayRevenueSound);
+    OnNeedToPlayClickSound += engine::Delegate<>(this, &AudioController::PlayClickSound);
+    _subscribed = true;
+}
+
+void AudioController::OnDestroy() {
+    if (!_subscribed) return;
+    TaskManager::OnStaticTaskManagerSet -= engine::Delegate<>(this, &AudioController::SendSoundToggling);
+    OnNeedToPlayRevenueSound -= engine::Delegate<>(this, &AudioController::PlayRevenueSound);
+    OnNeedToPlayClickSound -= engine::Delegate<>(this, &AudioController::PlayClickSound);
+    _subscribed = false;
+}
+
+void AudioController::SendSoundToggling() { OnSoundToggled.Invoke(isSoundMuted()); }
+
+void AudioController::ToggleMusic() {
+    if (!_musicSource) return;
+    _musicSource->SetMute(!_musicSource->IsMuted());
+    engine().store().SetInt(_musicPrefName, _musicSource->IsMuted() ? 0 : 1);
+}
+
+void AudioController::ToogleSounds() {
+    if (_clickSoundSource) _clickSoundSource->SetMute(!_clickSoundSource->IsMuted());
+    if (_revenueSoundSource) _revenueSoundSource->SetMute(!_revenueSoundSource->IsMuted());
+    engine().store().SetInt(_soundPrefName, isSoundMuted() ? 0 : 1);
+    OnSoundToggled.Invoke(isSoundMuted());
+}
+
+void AudioController::PlayClickSound() {
+    if (_clickSoundSource) _clickSoundSource->Play();
+}
+
+void AudioController::PlayRevenueSound() {
+    if (_revenueSoundSource) _revenueSoundSource->Play();
+}
 
 }  // namespace game
