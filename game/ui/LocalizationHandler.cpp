@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/config/ConfigSetter.h"
 #include "game/ui/DLocalization.h"
 #include "game/ui/LocalizationManager.h"
 
@@ -16,16 +17,9 @@ void LocalizationHandler::Fields(engine::FieldVisitor& v, LocalizationHandler&) 
     v.method("ToggleLocalization", &LocalizationHandler::ToggleLocalization);
 }
 
-// TODO(config): read the two names from ConfigSetter::config once the DConfig record is in.
 std::string LocalizationHandler::LocalizationAssetPath(engine::ResourceStore& resources) {
-    const nlohmann::json& config = resources.LoadJson("MainConfig/Config");
-    auto text = [&](const char* field) {
-        const auto found = config.find(field);
-        if (found == config.end() || !found->is_string() || found->get_ref<const std::string&>().empty())
-            throw engine::ResourceError(std::string("MainConfig/Config: field '") + field + "': expected a non-empty text");
-        return found->get<std::string>();
-    };
-    return text("_pathToLocalization") + "/" + text("_localizationAssetName");
+    const DConfig& config = ConfigSetter::config(resources);
+    return config.pathToLocalization() + "/" + config.localizationAssetName();
 }
 
 void LocalizationHandler::Awake() {

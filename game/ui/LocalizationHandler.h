@@ -23,7 +23,8 @@ public:
     void ChangeLocalization();
 
     // The resource path of the table: the main configuration's localisation folder, "/", and the
-    // table's name ("Configs/Localization/Localization").
+    // table's name ("Configs/Localization/Localization"). Throws engine::ResourceError when the
+    // main configuration cannot be read.
     static std::string LocalizationAssetPath(engine::ResourceStore& resources);
 
     static void Fields(engine::FieldVisitor& v, LocalizationHandler& self);

@@ -161,6 +161,16 @@ TEST_F(LocalizationHandlerTest, AMissingTableIsReported) {
     EXPECT_TRUE(log.Contains("Texts/Table"));
 }
 
+TEST_F(LocalizationHandlerTest, AMissingMainConfigurationIsReported) {
+    std::filesystem::remove(Assets() / "MainConfig/Config.json");
+    auto eng = MakeEngine("ru");
+    engine::LogCapture log;
+    AddHandler(*eng);
+    EXPECT_FALSE(LocalizationManager::localizations().has_value());
+    EXPECT_TRUE(log.Contains("MainConfig/Config"));
+    EXPECT_EQ(LocalizationManager::currLocalization(), ELocalization::ru);  // the language is still chosen
+}
+
 // A scene as the game authors it: the handler and labels with their localisable companions.
 constexpr const char* kScene = R"({ "scene": "Level 0", "objects": [
     { "id": 1, "name": "Localization", "components": [ { "type": "LocalizationHandler" } ] },

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/resources/ResourceStore.h"
+#include "game/core/orders/EResourceType.h"
 #include "game/ui/DLocalization.h"
 #include "game/ui/ELocalization.h"
 #include "tests/game/ui/LocalizationIdScanner.h"
@@ -26,21 +25,9 @@ constexpr const char* kTablePath = "Configs/Localization/Localization";
 
 std::filesystem::path RepositoryRoot() { return engine::ResourceStore::DefaultRoot().parent_path(); }
 
-// The item type names, read from the enumeration's source.
-// TODO(orders): use game::kAllResourceTypes and ToString once the order model is in the tree.
 std::vector<std::string> ItemNames() {
-    std::ifstream in(RepositoryRoot() / "game/core/orders/EResourceType.h");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string source = text.str();
     std::vector<std::string> names;
-    const auto start = source.find("enum class EResourceType");
-    if (start == std::string::npos) return names;
-    const auto end = source.find('}', start);
-    static const std::regex entry(R"re((\w+)\s*=\s*\d+)re");
-    const std::string body = source.substr(start, end - start);
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), entry); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1].str());
+    for (game::EResourceType type : game::kAllResourceTypes) names.emplace_back(game::ToString(type));
     return names;
 }
 
@@ -140,8 +127,6 @@ TEST(LocalizationTableTest, EveryIdUsedByTheGameHasATextInEveryLanguage) {
 }
 
 TEST(LocalizationTableTest, TheViewsConstantsAreCovered) {
-    if (ItemNames().empty()) GTEST_SKIP() << "the item types are not in the tree yet";
-    EXPECT_EQ(ItemNames().size(), 9u);
     const auto problems = MissingTexts(ShippedTable(), ScanSource(kSampleSource, "sample", ItemNames()));
     EXPECT_TRUE(problems.empty()) << Lines(problems);
 }
