@@ -1,5 +1,6 @@
 #include "engine/animation/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -185,6 +186,27 @@ std::vector<AttachmentQuad> SkeletonAnimation::WorldQuads() const {
     if (!_skeleton) return {};
     EnsurePose();
     return _skeleton->Quads(Affine2D::WorldOf(gameObject()), gameObject().position().z);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SkeletonAnimation::Render(Graphics& graphics) {
+    for (const AttachmentQuad& quad : WorldQuads()) {
+        const Sprite* sprite = graphics.FindSprite(quad.sprite);
+        if (!sprite) continue;
+        SpriteDraw draw;
+        draw.position = {quad.position.x, quad.position.y};
+        draw.size = {quad.width, quad.height};
+        draw.scale = {quad.scale.x, quad.scale.y};
+        draw.rotation = quad.rotation;
+        auto to8 = [](float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        draw.tint = SDL_Color{to8(quad.color.r), to8(quad.color.g), to8(quad.color.b), to8(quad.color.a)};
+        draw.z = quad.z;
+        draw.space = DrawSpace::World;
+        graphics.drawList().AddSprite(*sprite, draw);
+    }
 }
 
 }  // namespace engine

@@ -18,13 +18,17 @@
 #include "engine/animation/AttachmentQuad.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/animation/SkeletonData.h"
+#include "engine/graphics/Graphics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 
 namespace engine {
 
-class SkeletonAnimation : public Component {
+class SkeletonAnimation : public Component, public IRenderable {
 public:
+    // Draws the posed attachments in slot order at the object's depth.
+    void Render(Graphics& graphics) override;
+
     static void Fields(FieldVisitor& v, SkeletonAnimation& self);
 
     // Loads the skeleton file through the resource store and starts it afresh: setup pose,
