@@ -85,7 +85,9 @@ TEST(TaskUtilsTest, CanBeAwaitedFromARoutine) {
         bool ready = false;
         bool done = false;
         engine::Routine Run() {
-            co_await TaskUtils::WaitUntil([this] { return ready; }, 200);
+            // Named: g++ 12 mishandles capturing lambda temporaries inside a co_await.
+            engine::Task<void> wait = TaskUtils::WaitUntil([this] { return ready; }, 200);
+            co_await wait;
             done = true;
         }
     };

@@ -306,21 +306,22 @@ TEST_F(StateControllerTest, DurationsAreReadAndChangedOnlyForExistingStates) {
 
     struct Case {
         const char* what;
-        void (StateController::*change)(unsigned, float);
+        bool multiply;
         unsigned index;
         float value;
         float expectedA, expectedB;
     };
     const Case cases[] = {
-        {"set", &StateController::SetStateDuration, 0, 5.0f, 5.0f, 3.0f},
-        {"set at the count", &StateController::SetStateDuration, 2, 9.0f, 5.0f, 3.0f},
-        {"multiply", &StateController::MultiplyStateDuration, 1, 0.5f, 5.0f, 1.5f},
-        {"multiply at the count", &StateController::MultiplyStateDuration, 2, 10.0f, 5.0f, 1.5f},
-        {"multiply far beyond", &StateController::MultiplyStateDuration, 1000, 10.0f, 5.0f, 1.5f},
+        {"set", false, 0, 5.0f, 5.0f, 3.0f},
+        {"set at the count", false, 2, 9.0f, 5.0f, 3.0f},
+        {"multiply", true, 1, 0.5f, 5.0f, 1.5f},
+        {"multiply at the count", true, 2, 10.0f, 5.0f, 1.5f},
+        {"multiply far beyond", true, 1000, 10.0f, 5.0f, 1.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        (controller->*c.change)(c.index, c.value);
+        if (c.multiply) controller->MultiplyStateDuration(c.index, c.value);
+        else controller->SetStateDuration(c.index, c.value);
         EXPECT_FLOAT_EQ(controller->GetStateDuration(0), c.expectedA);
         EXPECT_FLOAT_EQ(controller->GetStateDuration(1), c.expectedB);
     }
