@@ -6,4 +6,6 @@ namespace game {
 
 REGISTER_COMPONENT(PersistentBoostersHandler, engine::Component);
 
+float PersistentBoostersHandler::_currentTipBoosterChance = 0.0f;
+
 }  // namespace game

@@ -1,0 +1,63 @@
+#include "game/core/orders/AbstractClient.h"
+
+#include <string>
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/orders/Resource.h"
+#include "game/ui/AudioController.h"
+#include "game/ui/IPlayableAudioSource.h"
+
+namespace game {
+
+REGISTER_COMPONENT(AbstractClient, BaseCharacter);
+
+void AbstractClient::Fields(engine::FieldVisitor& v, AbstractClient& self) {
+    v("_voiceSoundAudioSource", self._voiceSoundAudioSource);
+}
+
+AbstractClient::~AbstractClient() {
+    // The sound setting is a static event: a customer freed without its hooks must leave it.
+    UnsubscribeSound();
+}
+
+void AbstractClient::Initialize(float speed) {
+    SetMovingSpeed(speed);
+    if (_subscribedToSound) return;
+    AudioController::OnSoundToggled += engine::Delegate<bool>(this, &AbstractClient::ToggleSound);
+    _subscribedToSound = true;
+}
+
+void AbstractClient::RecieveOrder(Resource* resource) {
+    SetIdleAnimation(resource ? std::string(ToString(resource->type())) : std::string());
+    GiveVoice();
+    OnPartOfOrderDelivered.Invoke(resource, this);
+    OnClientUIUpdate.Invoke();
+}
+
+void AbstractClient::GiveVoice() {
+    if (_voiceSoundAudioSource) _voiceSoundAudioSource->Play();
+}
+
+void AbstractClient::ToggleSound(bool isMuted) {
+    if (_voiceSoundAudioSource) _voiceSoundAudioSource->SetMute(isMuted);
+}
+
+void AbstractClient::ProceedPathEndReached(WayPoint*) { OnClientReachedPathEnd.Invoke(this); }
+
+void AbstractClient::UnsubscribeSound() {
+    if (!_subscribedToSound) return;
+    AudioController::OnSoundToggled -= engine::Delegate<bool>(this, &AbstractClient::ToggleSound);
+    _subscribedToSound = false;
+}
+
+// Subscribed as soon as the customer exists, so that no walk can end unheard.
+void AbstractClient::Awake() {
+    OnPathEndReached += engine::Delegate<WayPoint*>(this, &AbstractClient::ProceedPathEndReached);
+}
+
+void AbstractClient::OnDestroy() {
+    OnPathEndReached -= engine::Delegate<WayPoint*>(this, &AbstractClient::ProceedPathEndReached);
+    UnsubscribeSound();
+}
+
+}  // namespace game
