@@ -16,6 +16,7 @@
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StorePaths.h"
 #include "game/economy/ScalableCurrency.h"
+#include "game/ui/GameArt.h"
 
 namespace game {
 namespace {
@@ -231,6 +232,7 @@ int Application::Run() {
             render.renderer = screenshot ? engine::RendererKind::Software : engine::RendererKind::Accelerated;
             if (screenshot && !std::getenv("SDL_VIDEODRIVER")) render.videoDriver = "dummy";
             _graphics = std::make_unique<engine::Graphics>(render);
+            GameArt::Register(*_graphics);
         }
         // Headless runs keep every source's state on a null device; a window gets real output.
         _audio = std::make_unique<engine::Audio>(!_options.headless && !screenshot);

@@ -1,0 +1,79 @@
+#include "game/ui/GameArt.h"
+
+#include "engine/graphics/Graphics.h"
+#include "engine/render/ShapeTextures.h"
+
+namespace game {
+namespace {
+
+constexpr SDL_Color kCream{255, 248, 236, 255};
+constexpr SDL_Color kWood{196, 140, 92, 255};
+constexpr SDL_Color kWoodDark{150, 98, 60, 255};
+constexpr SDL_Color kTeal{64, 160, 150, 255};
+constexpr SDL_Color kShadow{60, 30, 10, 90};
+
+engine::PanelStyle Panel(int w, int h, float radius, SDL_Color fill, SDL_Color bottom, SDL_Color border, float borderWidth,
+                         bool shadow) {
+    // Panels are nine-sliced: one small texture serves every size.
+    engine::PanelStyle s;
+    s.width = w;
+    s.height = h;
+    s.radius = radius;
+    s.fill = fill;
+    s.fillBottom = bottom;
+    s.border = border;
+    s.borderWidth = borderWidth;
+    if (shadow) {
+        s.shadowColor = kShadow;
+        s.shadowBlur = 6.0f;
+        s.shadowOffset = {0.0f, 4.0f};
+    }
+    return s;
+}
+
+}  // namespace
+
+void GameArt::Register(engine::Graphics& graphics) {
+    using engine::ShapeTextures;
+    engine::TextureCache& cache = graphics.textures();
+
+    engine::CheckerStyle floor;
+    floor.width = 540;
+    floor.height = 720;
+    floor.tile = 54.0f;
+    floor.tileAspect = 0.6f;
+    floor.a = {243, 226, 200, 255};
+    floor.b = {230, 206, 172, 255};
+    floor.grout = {214, 188, 152, 255};
+    floor.groutWidth = 1.5f;
+    ShapeTextures::AddChecker(cache, "Sprites/Restaurant/floor", floor);
+    ShapeTextures::AddGradient(cache, "Sprites/Restaurant/wall", 64, 64, {170, 214, 204, 255}, {120, 178, 168, 255},
+                               engine::GradientKind::Vertical);
+    ShapeTextures::AddPanel(cache, "Sprites/Restaurant/counter",
+                            Panel(120, 72, 14.0f, {222, 170, 120, 255}, kWood, kWoodDark, 3.0f, true));
+    ShapeTextures::AddPanel(cache, "Sprites/Restaurant/table",
+                            Panel(96, 64, 30.0f, {250, 250, 246, 255}, {232, 226, 214, 255}, {200, 186, 160, 255}, 3.0f, true));
+    ShapeTextures::AddPanel(cache, "Sprites/Restaurant/door",
+                            Panel(96, 40, 10.0f, {140, 100, 70, 255}, {110, 76, 50, 255}, {90, 60, 40, 255}, 2.0f, false));
+    ShapeTextures::AddGradient(cache, "Sprites/Restaurant/shadow", 64, 32, {40, 20, 0, 70}, {40, 20, 0, 0},
+                               engine::GradientKind::Radial);
+
+    ShapeTextures::AddPanel(cache, "Sprites/UI/panel", Panel(96, 96, 22.0f, kCream, SDL_Color{246, 234, 214, 255},
+                                                           {228, 200, 160, 255}, 3.0f, true));
+    ShapeTextures::AddPanel(cache, "Sprites/UI/bubble", Panel(64, 64, 24.0f, {255, 255, 255, 255}, SDL_Color{246, 242, 236, 255},
+                                                            {210, 196, 176, 255}, 2.5f, true));
+    ShapeTextures::AddPanel(cache, "Sprites/UI/button", Panel(96, 48, 22.0f, {120, 200, 110, 255}, SDL_Color{80, 168, 76, 255},
+                                                            {60, 130, 60, 255}, 2.5f, true));
+    ShapeTextures::AddPanel(cache, "Sprites/UI/button_disabled",
+                            Panel(96, 48, 22.0f, {200, 196, 190, 255}, SDL_Color{170, 166, 160, 255}, {140, 136, 130, 255}, 2.5f, true));
+    ShapeTextures::AddPanel(cache, "Sprites/UI/counter", Panel(96, 40, 20.0f, {70, 52, 40, 200}, {50, 36, 28, 200},
+                                                             {255, 255, 255, 60}, 2.0f, false));
+    ShapeTextures::AddBar(cache, "Sprites/UI/bar_back", 120, 20, {90, 70, 56, 160});
+    ShapeTextures::AddBar(cache, "Sprites/UI/bar_fill", 120, 20, {255, 196, 64, 255});
+    ShapeTextures::AddBar(cache, "Sprites/UI/bar_fill_max", 120, 20, {110, 206, 96, 255});
+    ShapeTextures::AddRing(cache, "Sprites/UI/ring_back", 64, 8.0f, {255, 255, 255, 150});
+    ShapeTextures::AddRing(cache, "Sprites/UI/ring_fill", 64, 8.0f, kTeal);
+    ShapeTextures::AddCircle(cache, "Sprites/UI/dot", 32, {255, 255, 255, 255});
+}
+
+}  // namespace game
