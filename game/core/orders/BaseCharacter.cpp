@@ -115,8 +115,7 @@ void BaseCharacter::SetRandomSkeletonSkin() {
     }
     // The first skin is the default look and is never chosen.
     if (_skins->size() < 2) {
-        engine::Log::Warning("Character '" + gameObject().name() + "': skeleton \"" + _skeleton->skeletonPath() +
-                             "\" has no skin besides the default one");
+        engine::Log::Warning("Character '" + gameObject().name() + "': its skeleton has no skin besides the default one");
         return;
     }
     const int index = engine().random().Range(1, static_cast<int>(_skins->size()));
