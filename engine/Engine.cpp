@@ -100,12 +100,14 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+    HookScope hooks(*this);
     auto copy = SceneSerializer::Copy(*this, original);
     if (parent) return parent->AddChild(std::move(copy));
     return _scene->AdoptRoot(std::move(copy));
 }
 
 GameObject& Engine::InstantiateResource(const std::string& path, GameObject* parent) {
+    HookScope hooks(*this);
     const nlohmann::json& doc = _resources->LoadJson(path);
     if (!doc.is_object() || !doc.contains("objects"))
         throw SerializationError(path + ": a template is an object with an 'objects' list");
@@ -118,15 +120,15 @@ GameObject& Engine::InstantiateResource(const std::string& path, GameObject* par
 void Engine::Destroy(GameObject& object) {
     if (object._destroyPending) return;
     object._destroyPending = true;
-    if (_inFrame) _destroyObjects.push_back(&object);
-    else DestroyNow(object);
+    _destroyObjects.push_back(&object);
+    if (!_inFrame && _hookDepth == 0) FlushDestroyed();
 }
 
 void Engine::Destroy(Component& component) {
     if (component._destroyed) return;
     component._destroyed = true;
-    if (_inFrame) _destroyComponents.push_back(&component);
-    else DestroyNow(component);
+    _destroyComponents.push_back(&component);
+    if (!_inFrame && _hookDepth == 0) FlushDestroyed();
 }
 
 void Engine::CallDestroyHooks(GameObject& object) {
@@ -166,6 +168,10 @@ void Engine::DestroyNow(Component& c) {
 }
 
 void Engine::FlushDestroyed() {
+    // Hooks run by destruction may destroy more; those join this flush.
+    if (_flushing) return;
+    _flushing = true;
+    ++_hookDepth;
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
         auto components = std::move(_destroyComponents);
         _destroyComponents.clear();
@@ -180,6 +186,13 @@ void Engine::FlushDestroyed() {
             if (!insideAnother) DestroyNow(*o);
         }
     }
+    --_hookDepth;
+    _flushing = false;
+}
+
+void Engine::ForgetPendingDestroysIn(const Scene& scene) {
+    std::erase_if(_destroyObjects, [&](GameObject* o) { return o->_scene == &scene; });
+    std::erase_if(_destroyComponents, [&](Component* c) { return c->_gameObject->_scene == &scene; });
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
@@ -207,6 +220,7 @@ std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {
 }
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
+    HookScope hooks(*this);
     _scene->Unload();
     _scene = std::move(scene);
     _scene->GoLive();
@@ -215,13 +229,14 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
 
 void Engine::LoadScene(const std::string& name) {
     if (_inFrame) {
-        _loads.push_back(PendingLoad{name, nullptr, nullptr});
+        _loads.push_back(PendingLoad{name, nullptr, nullptr, std::nullopt, {}});
         return;
     }
     ReplaceScene(BuildScene(name));
 }
 
-void Engine::LoadSceneFromJson(const std::string& name, const std::string& json, const std::string& fileForMessages) {
+std::unique_ptr<Scene> Engine::BuildSceneFromJson(const std::string& name, const std::string& json,
+                                                  const std::string& fileForMessages) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(json);
@@ -230,12 +245,27 @@ void Engine::LoadSceneFromJson(const std::string& name, const std::string& json,
     }
     auto scene = std::make_unique<Scene>(*this, name);
     SceneSerializer::Read(*this, *scene, doc, fileForMessages);
-    ReplaceScene(std::move(scene));
+    return scene;
+}
+
+std::unique_ptr<Scene> Engine::BuildScene(const PendingLoad& load) {
+    return load.json ? BuildSceneFromJson(load.name, *load.json, load.fileForMessages) : BuildScene(load.name);
+}
+
+void Engine::LoadSceneFromJson(const std::string& name, const std::string& json, const std::string& fileForMessages) {
+    ReplaceScene(BuildSceneFromJson(name, json, fileForMessages));
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
-    _loads.push_back(PendingLoad{name, op, nullptr});
+    _loads.push_back(PendingLoad{name, op, nullptr, std::nullopt, {}});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsyncFromJson(const std::string& name, std::string json,
+                                                               std::string fileForMessages) {
+    auto op = std::make_shared<AsyncOperation>();
+    _loads.push_back(PendingLoad{name, op, nullptr, std::move(json), std::move(fileForMessages)});
     return op;
 }
 
@@ -253,7 +283,7 @@ void Engine::ProcessSceneLoads() {
             return;
         }
         if (!load.built) {
-            load.built = BuildScene(load.name);
+            load.built = BuildScene(load);
             load.operation->_progress = 0.9f;
             return;
         }
@@ -320,6 +350,7 @@ void Engine::SetApplicationPaused(bool paused) {
 
 void Engine::Quit() {
     if (_quit) return;
+    HookScope hooks(*this);
     ForEachBehaviour([](Component& c) { c.OnApplicationQuit(); });
     _quit = true;
     _scene->Unload();

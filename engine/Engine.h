@@ -3,6 +3,7 @@
 // routines, and the platform services every component reaches through `engine()`.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
     // Throws SerializationError outside a frame when the scene cannot be read.
     void LoadScene(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // As LoadSceneAsync, for a scene whose file text is already read (a scene of a content
+    // bundle); `fileForMessages` names it in errors.
+    std::shared_ptr<AsyncOperation> LoadSceneAsyncFromJson(const std::string& name, std::string json,
+                                                           std::string fileForMessages);
     // Builds a scene from JSON text already read (tests, tools).
     void LoadSceneFromJson(const std::string& name, const std::string& json, const std::string& fileForMessages);
     Event<const std::string&> sceneLoaded;
@@ -125,6 +130,22 @@ public:
 
     int NextInstanceId() { return _nextInstanceId++; }
 
+    // Lifecycle hooks may destroy objects. Outside a frame an object destroyed from inside a
+    // hook goes when the outermost hook-calling operation returns, never while the engine is
+    // still walking the objects that run those hooks.
+    class HookScope {
+    public:
+        explicit HookScope(Engine& engine) : _engine(engine) { ++_engine._hookDepth; }
+        ~HookScope() {
+            if (--_engine._hookDepth == 0 && !_engine._inFrame) _engine.FlushDestroyed();
+        }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+    private:
+        Engine& _engine;
+    };
+
 private:
     friend class GameObject;
     friend class Component;
@@ -139,8 +160,14 @@ private:
     void DestroyNow(Component& component);
     void CallDestroyHooks(GameObject& object);
     void FlushDestroyed();
+    // Drops queued destructions of objects that a scene unload frees anyway.
+    void ForgetPendingDestroysIn(const Scene& scene);
     void ProcessSceneLoads();
     std::unique_ptr<Scene> BuildScene(const std::string& name);
+    struct PendingLoad;
+    std::unique_ptr<Scene> BuildScene(const PendingLoad& load);
+    std::unique_ptr<Scene> BuildSceneFromJson(const std::string& name, const std::string& json,
+                                              const std::string& fileForMessages);
     void ReplaceScene(std::unique_ptr<Scene> scene);
 
     Time _time;
@@ -167,10 +194,14 @@ private:
         std::string name;
         std::shared_ptr<AsyncOperation> operation;  // null for a plain load
         std::unique_ptr<Scene> built;
+        std::optional<std::string> json;  // the scene's text when it does not come from the assets
+        std::string fileForMessages;
     };
     std::vector<PendingLoad> _loads;
 
     bool _inFrame = false;
+    int _hookDepth = 0;
+    bool _flushing = false;
     bool _quitRequested = false;
     bool _quit = false;
     int _nextInstanceId = 1;

@@ -20,7 +20,9 @@ const std::string& Component::typeName() const {
 void Component::setEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
-    if (_gameObject) _gameObject->UpdateComponentEnabled(*this);
+    if (!_gameObject) return;
+    Engine::HookScope hooks(engine());
+    _gameObject->UpdateComponentEnabled(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

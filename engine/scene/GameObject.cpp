@@ -92,6 +92,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::RefreshActivation() {
     const bool should = _activeSelf && ParentChainActive();
     if (should == _activeInHierarchy) return;
+    Engine::HookScope hooks(*_engine);
     if (should) Activate();
     else Deactivate();
 }
@@ -140,6 +141,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     c._gameObject = this;
     if (!c._type) c._type = ComponentRegistry::Instance().Find(std::type_index(typeid(c)));
     _components.push_back(std::move(component));
+    Engine::HookScope hooks(*_engine);
     if (_activeInHierarchy) {
         c._awoken = true;
         c.Awake();

@@ -36,12 +36,20 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& object) {
 void Scene::GoLive() {
     if (_live) return;
     _live = true;
-    for (std::size_t i = 0; i < _roots.size(); ++i) _roots[i]->RefreshActivation();
+    Engine::HookScope hooks(_engine);
+    // A root may leave the scene while it comes up (kept across loads, or destroyed): walk a
+    // copy and skip those no longer here.
+    std::vector<GameObject*> roots;
+    for (const auto& r : _roots) roots.push_back(r.get());
+    for (GameObject* r : roots)
+        if (r->_scene == this && !r->_parent) r->RefreshActivation();
 }
 
 void Scene::Unload() {
+    Engine::HookScope hooks(_engine);
     // Hooks run while every object still exists; then everything is freed at once.
     for (std::size_t i = 0; i < _roots.size(); ++i) _engine.CallDestroyHooks(*_roots[i]);
+    _engine.ForgetPendingDestroysIn(*this);
     _roots.clear();
     _live = false;
 }

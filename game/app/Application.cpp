@@ -15,6 +15,7 @@
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StorePaths.h"
+#include "game/app/AnalyticsKit.h"
 #include "game/economy/ScalableCurrency.h"
 #include "game/ui/GameArt.h"
 
@@ -239,6 +240,8 @@ int Application::Run() {
         CreateEngine();
         _engine->setGraphics(_graphics.get());
         _engine->setAudio(_audio.get());
+        // The publisher kit comes up once at launch, before any scene.
+        AnalyticsKit::StartUp(*_engine);
         LoadFirstScene();
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());

@@ -81,6 +81,9 @@ public:
     static void ResetSaveables();
 
     // "currencies_coins", "currencies_gems".
+    // Doubled income: while on, every put of coins is doubled. Switched by the income offers.
+    static void SetDoubleIncomeActive(bool active) { _doubleIncomeActive = active; }
+    static bool doubleIncomeActive() { return _doubleIncomeActive; }
     static std::string PrefName(ECurrencyType type);
     // The store the statics save to; the live controller binds its engine's store when created.
     static void UseStore(engine::KeyValueStore* store);

@@ -149,3 +149,43 @@ TEST_F(LifecycleTest, AsyncLoadReportsProgressThenReplacesTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Components that act on their own object from inside their hooks, as surviving objects and
+// duplicates do while a scene comes up outside any frame.
+class Survivor : public engine::Component {
+public:
+    static int destroyedCopies;
+
+protected:
+    void Awake() override {
+        if (engine().FindObjectsOfType<Survivor>().size() > 1 && gameObject().scene() != &engine().persistentScene()) {
+            engine().Destroy(gameObject());
+            ++destroyedCopies;
+            return;
+        }
+        engine().DontDestroyOnLoad(gameObject());
+    }
+};
+int Survivor::destroyedCopies = 0;
+REGISTER_COMPONENT(Survivor, engine::Component);
+
+TEST(LifecycleHooksTest, ObjectsLeavingOrDestroyedWhileTheSceneComesUpDoNotHideOthers) {
+    Recorder::log = nullptr;
+    engine::Engine eng;
+    const char* scene = R"({ "objects": [
+        { "id": 1, "name": "Keeper", "components": [ { "type": "Survivor" } ] },
+        { "id": 2, "name": "Next", "components": [ { "type": "Recorder" } ] } ] })";
+    eng.LoadSceneFromJson("A", scene, "a.json");
+    ASSERT_NE(eng.activeScene().Find("Next"), nullptr);
+    EXPECT_TRUE(eng.activeScene().Find("Next")->GetComponent<Recorder>()->awoken());
+    // The second copy destroys itself from Awake, outside a frame: freed only afterwards.
+    eng.LoadSceneFromJson("B", scene, "b.json");
+    EXPECT_EQ(Survivor::destroyedCopies, 1);
+    EXPECT_EQ(eng.FindObjectsOfType<Survivor>().size(), 1u);
+    EXPECT_TRUE(eng.activeScene().Find("Next")->GetComponent<Recorder>()->awoken());
+    EXPECT_EQ(eng.activeScene().Find("Keeper"), nullptr);
+}
+
+}  // namespace
