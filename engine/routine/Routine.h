@@ -4,6 +4,8 @@
 //   Routine Component::Blink() { co_await NextFrame{}; co_await WaitSeconds{0.5f}; ... }
 // A Routine is owned by the component that started it and ends with it. A Task<T> has no
 // owner: it runs until it completes and can be awaited from routines and other tasks.
+// g++ 12 destroys the captures of a lambda twice when the lambda is built inside a co_await
+// expression's temporary: name the task first (`auto t = WaitUntil(...); co_await t;`).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
