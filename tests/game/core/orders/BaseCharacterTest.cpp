@@ -23,10 +23,10 @@ using game::WayPoint;
 // A character standing on its start point, with every end of walk counted.
 class BaseCharacterTest : public CharacterFixture {
 protected:
-    void LoadWith(CharacterScene scene, const CharacterSpec& spec) {
-        scene.Character(spec);
+    void LoadWith(CharacterScene scene, const CharacterSetup& setup) {
+        scene.Character(setup);
         Load(scene);
-        character = &Get<BaseCharacter>(spec.name);
+        character = &Get<BaseCharacter>(setup.name);
         character->OnPathEndReached += engine::Delegate<WayPoint*>::FromCallable([this](WayPoint* point) {
             ends.push_back(point);
             endFrames.push_back(frame);
@@ -76,7 +76,7 @@ TEST_P(WalkingSteps, TakeTheExpectedFixedStepsAndEndOnce) {
     for (const auto& [name, x, y] : c.points) scene.Point(name, x, y);
     for (std::size_t i = 1; i < c.points.size(); ++i) scene.Edge(std::get<0>(c.points[i - 1]), std::get<0>(c.points[i]));
     const auto& [startName, startX, startY] = c.points.front();
-    LoadWith(scene, CharacterSpec("Walker").On(startName, startX, startY).Speed(c.speed));
+    LoadWith(scene, CharacterSetup("Walker").On(startName, startX, startY).Speed(c.speed));
 
     character->GoTo(&Point(std::get<0>(c.points.back())), c.toEnd);
     EXPECT_TRUE(character->walking());
@@ -116,7 +116,7 @@ class GoToCurrentPoint : public BaseCharacterTest, public ::testing::WithParamIn
 // end event follows on the next fixed step, so a caller waiting for it is never left hanging.
 TEST_P(GoToCurrentPoint, EndsOnTheNextFixedStep) {
     LoadWith(CharacterScene().Point("A", 1.0f, 2.0f).Point("B", 3.0f, 2.0f).Edge("A", "B"),
-             CharacterSpec("Walker").On("A", 1.0f, 2.0f));
+             CharacterSetup("Walker").On("A", 1.0f, 2.0f));
     character->GoTo(&Point("A"), GetParam());
     EXPECT_TRUE(ends.empty()) << "not inside GoTo";
     Walk(1);
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(BaseCharacter, GoToCurrentPoint, ::testing::Bool(),
 
 TEST_F(BaseCharacterTest, UnreachableTargetLeavesItStandingWithoutAnEnd) {
     LoadWith(CharacterScene().Point("A", 0.0f, 0.0f).Point("B", 1.0f, 0.0f).Point("Island", 5.0f, 5.0f).Edge("A", "B"),
-             CharacterSpec("Walker").On("A", 0.0f, 0.0f));
+             CharacterSetup("Walker").On("A", 0.0f, 0.0f));
     character->GoTo(&Point("B"), true);
     Walk(10);
     const engine::Vec3 midway = position();
@@ -149,7 +149,7 @@ TEST_F(BaseCharacterTest, UnreachableTargetLeavesItStandingWithoutAnEnd) {
 
 TEST_F(BaseCharacterTest, NewWalkReplacesThePathFromTheLastPointPassed) {
     LoadWith(CharacterScene().Point("A", 0.0f, 0.0f).Point("B", 1.0f, 0.0f).Point("C", -1.0f, 0.0f).Edge("A", "B").Edge("A", "C"),
-             CharacterSpec("Walker").On("A", 0.0f, 0.0f));
+             CharacterSetup("Walker").On("A", 0.0f, 0.0f));
     character->GoTo(&Point("B"), true);
     Walk(10);
     ASSERT_GT(position().x, 0.1f);
@@ -163,7 +163,7 @@ TEST_F(BaseCharacterTest, NewWalkReplacesThePathFromTheLastPointPassed) {
 
 TEST_F(BaseCharacterTest, SetPositionMovesAtOnceAndKeepsTheDepth) {
     LoadWith(CharacterScene().Point("A", 0.0f, 0.0f).Point("B", 4.0f, -3.0f).Edge("A", "B"),
-             CharacterSpec("Walker").On("A", 0.0f, 0.0f).Depth(-1.25f));
+             CharacterSetup("Walker").On("A", 0.0f, 0.0f).Depth(-1.25f));
     character->SetPosition(&Point("B"));
     EXPECT_EQ(character->currentWayPoint(), &Point("B"));
     EXPECT_FLOAT_EQ(position().x, 4.0f);
@@ -180,7 +180,7 @@ TEST_F(BaseCharacterTest, WalkingAnimationFollowsTheDirectionAndTheModifier) {
                  .Point("Right", 1.0f, 0.0f)
                  .Edge("A", "Up")
                  .Edge("A", "Right"),
-             CharacterSpec("Walker").On("A", 0.0f, 0.0f));
+             CharacterSetup("Walker").On("A", 0.0f, 0.0f));
     // Exactly level counts as walking down.
     character->GoTo(&Point("Right"), true);
     Walk(3);
@@ -202,7 +202,7 @@ TEST_F(BaseCharacterTest, WalkingAnimationFollowsTheDirectionAndTheModifier) {
 }
 
 TEST_F(BaseCharacterTest, AnAnimationSetAgainKeepsRunning) {
-    LoadWith(CharacterScene().Point("A", 0.0f, 0.0f).Point("B", 2.0f, 0.0f).Edge("A", "B"), CharacterSpec("Walker").On("A", 0.0f, 0.0f));
+    LoadWith(CharacterScene().Point("A", 0.0f, 0.0f).Point("B", 2.0f, 0.0f).Edge("A", "B"), CharacterSetup("Walker").On("A", 0.0f, 0.0f));
     character->GoTo(&Point("B"), true);
     Walk(3);
     const engine::TrackEntry* entry = character->skeleton()->state().GetCurrent(0);
@@ -215,7 +215,7 @@ TEST_F(BaseCharacterTest, AnAnimationSetAgainKeepsRunning) {
 }
 
 TEST_F(BaseCharacterTest, IdleAndWorkingNamesJoinTheModifier) {
-    LoadWith(CharacterScene(), CharacterSpec("Walker"));
+    LoadWith(CharacterScene(), CharacterSetup("Walker"));
     struct Case {
         std::string modifierBefore;
         bool interact;
@@ -243,7 +243,7 @@ TEST_F(BaseCharacterTest, IdleAndWorkingNamesJoinTheModifier) {
 }
 
 TEST_F(BaseCharacterTest, RandomSkinIsNeverTheDefaultOne) {
-    LoadWith(CharacterScene(), CharacterSpec("Walker"));
+    LoadWith(CharacterScene(), CharacterSetup("Walker"));
     std::set<std::string> worn;
     for (int i = 0; i < 200; ++i) {
         character->SetRandomSkeletonSkin();
@@ -254,7 +254,7 @@ TEST_F(BaseCharacterTest, RandomSkinIsNeverTheDefaultOne) {
 }
 
 TEST_F(BaseCharacterTest, RandomSkinWithOnlyTheDefaultSkinChangesNothing) {
-    LoadWith(CharacterScene(), CharacterSpec("Walker"));
+    LoadWith(CharacterScene(), CharacterSetup("Walker"));
     character->skeleton()->SetSkeletonData(TestSkeleton({}));
     engine::LogCapture log;
     character->SetRandomSkeletonSkin();
@@ -288,7 +288,7 @@ TEST_P(RuntimeSorting, PlacesTheCharacterAgainstTheNearestOfItsLayer) {
     CharacterScene scene;
     const auto add = [&scene](const Other& o) { scene.Sortable(o.name, 0.0f, o.y, o.z, o.layer, o.yOffset, o.active); };
     for (const Other& o : c.before) add(o);
-    scene.Character(CharacterSpec("Walker").Sorted());
+    scene.Character(CharacterSetup("Walker").Sorted());
     for (const Other& o : c.after) add(o);
     Load(scene);
     character = &Get<BaseCharacter>("Walker");
@@ -320,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BaseCharacterTest, TwoCharactersLevelWithEachOtherKeepTheirDepths) {
     CharacterScene scene;
-    scene.Character(CharacterSpec("First").At(0.0f, 0.0f, -0.4f).Sorted());
-    scene.Character(CharacterSpec("Second").At(0.0f, 0.004f, -0.6f).Sorted());
+    scene.Character(CharacterSetup("First").At(0.0f, 0.0f, -0.4f).Sorted());
+    scene.Character(CharacterSetup("Second").At(0.0f, 0.004f, -0.6f).Sorted());
     Load(scene);
     Step(5);
     EXPECT_FLOAT_EQ(Object("First").position().z, -0.4f);

@@ -78,21 +78,21 @@ CharacterScene& CharacterScene::Sortable(const std::string& name, float x, float
     return *this;
 }
 
-CharacterScene& CharacterScene::Character(const CharacterSpec& spec) {
+CharacterScene& CharacterScene::Character(const CharacterSetup& setup) {
     const int id = Next();
-    const bool worker = spec.type == "Chef" || spec.type == "Waiter";
-    const bool client = spec.type == "AbstractClient";
+    const bool worker = setup.type == "Chef" || setup.type == "Waiter";
+    const bool client = setup.type == "AbstractClient";
     json fields{{"_graphBuilder", Ref(kGraph, "GraphBuilder")},
-                {"_movingSpeed", spec.speed},
+                {"_movingSpeed", setup.speed},
                 {"_skeleton", Ref(id, "SkeletonAnimation")},
                 {"_idleAnimationName", "idle"},
                 {"_interactAnimationName", "work"},
                 {"_upAngleAnimationName", "walk_up"},
                 {"_downAngleAnimationName", "walk_down"},
-                {"_layer", spec.layer},
-                {"yOffset", spec.yOffset}};
-    if (!spec.startPoint.empty()) fields["_connectedWayPoints"] = json::array({PointRef(spec.startPoint)});
-    if (spec.inSorter) {
+                {"_layer", setup.layer},
+                {"yOffset", setup.yOffset}};
+    if (!setup.startPoint.empty()) fields["_connectedWayPoints"] = json::array({PointRef(setup.startPoint)});
+    if (setup.inSorter) {
         fields["_zSorter"] = Ref(kSorter, "ZSorter");
         _sorted.push_back(id);
     }
@@ -102,13 +102,13 @@ CharacterScene& CharacterScene::Character(const CharacterSpec& spec) {
     if (worker) {
         const int presentation = Next();
         json states = json::array();
-        const std::vector<std::pair<std::string, json>> stateSpecs = {
+        const std::vector<std::pair<std::string, json>> stateSetups = {
             {"Hired", json{{"_moveToNextState", true}, {"_stateDuration", 0.5}}},
             {"Tap", json::object()},
             {"Arriving", json{{"_moveToNextState", true}, {"_stateDuration", 0.5}}},
             {"Working", json::object()},
         };
-        for (const auto& [name, stateFields] : stateSpecs) {
+        for (const auto& [name, stateFields] : stateSetups) {
             const int stateId = Next();
             states.push_back(stateId);
             extra.push_back(StateObject(stateId, name, stateFields));
@@ -124,34 +124,34 @@ CharacterScene& CharacterScene::Character(const CharacterSpec& spec) {
         children = json::array({presentation, bar, price});
         fields["_stateController"] = Ref(presentation, "StateController");
         fields["_roundBarFill"] = Ref(bar, "CharactersTestRoundBar");
-        components.push_back(json{{"type", spec.type}, {"fields", fields}});
+        components.push_back(json{{"type", setup.type}, {"fields", fields}});
         components.push_back(json{{"type", "WorkerUIProvider"},
                                   {"fields", json{{"_worker", Ref(id, "AbstractWorker")}, {"_resourcePriceText", Ref(price)}}}});
     } else if (client) {
         fields["_voiceSoundAudioSource"] = Ref(id, "CharactersTestVoice");
-        components.push_back(json{{"type", spec.type}, {"fields", fields}});
+        components.push_back(json{{"type", setup.type}, {"fields", fields}});
         components.push_back(json{{"type", "CharactersTestVoice"}});
     } else {
-        components.push_back(json{{"type", spec.type}, {"fields", fields}});
+        components.push_back(json{{"type", setup.type}, {"fields", fields}});
     }
     components.push_back(json{{"type", "SkeletonAnimation"}});
     _objects.push_back(json{{"id", id},
-                            {"name", spec.name},
+                            {"name", setup.name},
                             {"children", children},
-                            {"transform", json{{"position", json::array({spec.x, spec.y, spec.z})}}},
+                            {"transform", json{{"position", json::array({setup.x, setup.y, setup.z})}}},
                             {"components", components}});
     for (json& object : extra) _objects.push_back(std::move(object));
     return *this;
 }
 
-CharacterScene& CharacterScene::Station(const StationSpec& spec) {
+CharacterScene& CharacterScene::Station(const StationSetup& setup) {
     const int id = Next();
     const std::vector<std::pair<std::string, json>> states = {
         {"Closed", json::object()},
         {"Box", json::object()},
         {"Unpacking", json{{"_moveToNextState", true}, {"_stateDuration", 0.5}, {"_customNextState", 3}}},
         {"Idle", json::object()},
-        {"Working", json{{"_moveToNextState", true}, {"_stateDuration", spec.productionTime}}},
+        {"Working", json{{"_moveToNextState", true}, {"_stateDuration", setup.productionTime}}},
         {"Ready", json{{"_customNextState", 3}}},
     };
     json children = json::array();
@@ -163,13 +163,13 @@ CharacterScene& CharacterScene::Station(const StationSpec& spec) {
     }
     _objects.push_back(json{
         {"id", id},
-        {"name", spec.name},
+        {"name", setup.name},
         {"children", children},
-        {"transform", json{{"position", json::array({spec.x, spec.y, 0.0f})}}},
+        {"transform", json{{"position", json::array({setup.x, setup.y, 0.0f})}}},
         {"components",
          json::array({json{{"type", "Factory"},
                            {"fields", json{{"_stateController", Ref(id, "StateController")},
-                                           {"_connectedWayPoints", json::array({PointRef(spec.point)})}}}},
+                                           {"_connectedWayPoints", json::array({PointRef(setup.point)})}}}},
                       json{{"type", "StateController"}, {"fields", json{{"_customStartState", 1}}}}})}});
     for (json& s : stateObjects) _objects.push_back(std::move(s));
     return *this;

@@ -60,31 +60,31 @@ std::shared_ptr<const engine::SkeletonData> TestSkeleton(const std::vector<std::
 
 // ---- scenes -----------------------------------------------------------------------------
 
-struct CharacterSpec {
-    explicit CharacterSpec(std::string name, std::string type = "BaseCharacter")
+struct CharacterSetup {
+    explicit CharacterSetup(std::string name, std::string type = "BaseCharacter")
         : name(std::move(name)), type(std::move(type)) {}
     // Stands on `point` (its connected point, taken as its current point when it starts).
-    CharacterSpec& On(std::string point, float atX, float atY) {
+    CharacterSetup& On(std::string point, float atX, float atY) {
         startPoint = std::move(point);
         x = atX;
         y = atY;
         return *this;
     }
-    CharacterSpec& At(float atX, float atY, float atZ) {
+    CharacterSetup& At(float atX, float atY, float atZ) {
         x = atX;
         y = atY;
         z = atZ;
         return *this;
     }
-    CharacterSpec& Depth(float atZ) {
+    CharacterSetup& Depth(float atZ) {
         z = atZ;
         return *this;
     }
-    CharacterSpec& Speed(float value) {
+    CharacterSetup& Speed(float value) {
         speed = value;
         return *this;
     }
-    CharacterSpec& Sorted() {
+    CharacterSetup& Sorted() {
         inSorter = true;
         return *this;
     }
@@ -100,7 +100,7 @@ struct CharacterSpec {
     bool inSorter = false;
 };
 
-struct StationSpec {
+struct StationSetup {
     std::string name;
     std::string point;  // where a chef works at it
     float x = 0.0f, y = 0.0f;
@@ -118,10 +118,10 @@ public:
     // Workers get a presentation machine (Hired 0.5 s -> Tap -> Arriving 0.5 s -> Working) on a
     // child "Presentation", a round bar "<name>/Bar" and a WorkerUIProvider whose label is
     // "<name>/Price"; customers get a voice.
-    CharacterScene& Character(const CharacterSpec& spec);
+    CharacterScene& Character(const CharacterSetup& setup);
     // A station with the states Closed, Box, Unpacking, Idle, Working (the production time),
     // Ready; it comes up in the box state until opened.
-    CharacterScene& Station(const StationSpec& spec);
+    CharacterScene& Station(const StationSetup& setup);
     std::string Json() const;
     const std::vector<std::string>& pointNames() const { return _pointOrder; }
 

@@ -44,9 +44,9 @@ protected:
         CharacterScene scene;
         scene.Point("K", 0.0f, 0.0f).Point("S", 1.0f, 0.0f).Point("F", 2.0f, 0.0f).Point("A", 0.0f, 1.0f).Point("W", -1.0f, 1.0f);
         scene.Edge("K", "S").Edge("S", "F").Edge("K", "A").Edge("A", "W");
-        scene.Character(CharacterSpec("Chef", "Chef").On("K", 0.0f, 0.0f).Speed(2.0f));
-        scene.Character(CharacterSpec("Waiter", "Waiter").On("W", -1.0f, 1.0f).Speed(2.0f));
-        scene.Character(CharacterSpec("Customer", "AbstractClient").At(0.0f, 1.5f, -0.5f));
+        scene.Character(CharacterSetup("Chef", "Chef").On("K", 0.0f, 0.0f).Speed(2.0f));
+        scene.Character(CharacterSetup("Waiter", "Waiter").On("W", -1.0f, 1.0f).Speed(2.0f));
+        scene.Character(CharacterSetup("Customer", "AbstractClient").At(0.0f, 1.5f, -0.5f));
         scene.Station({"Coffee station", "F", 2.0f, 0.3f, productionTime});
         scene.Station({"Spare station", "F", 2.0f, -0.3f, productionTime});
         Load(scene);
