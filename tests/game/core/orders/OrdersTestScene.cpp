@@ -142,6 +142,10 @@ void RestaurantFixture::SetUp() {
     _resourceRoot = std::filesystem::temp_directory_path() /
                     ("bistro-orders-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::create_directories(_resourceRoot / "Levels");
+    // The game's main configuration: the bubbles find the item sprites through it.
+    std::filesystem::create_directories(_resourceRoot / "MainConfig");
+    std::filesystem::copy_file(engine::ResourceStore::DefaultRoot() / "MainConfig" / "Config.json",
+                               _resourceRoot / "MainConfig" / "Config.json");
 }
 
 void RestaurantFixture::TearDown() {
@@ -189,11 +193,18 @@ void RestaurantFixture::OpenWithSettings(const RestaurantOptions& options, const
     points.push_back(spawn);
     points.push_back(home);
     std::vector<int> places;
+    json waitingPlaces = json::array();
     for (int i = 0; i < options.clients; ++i) {
-        points.push_back(scene.Point("Approach " + std::to_string(i), {static_cast<float>(i), 2.0f, 0.0f}));
+        const int approachId = scene.Point("Approach " + std::to_string(i), {static_cast<float>(i), 2.0f, 0.0f});
+        points.push_back(approachId);
         places.push_back(scene.Point("Place " + std::to_string(i), {static_cast<float>(i), 3.0f, 0.0f}));
+        waitingPlaces.push_back({{"waitingPlace", Ref(places.back(), "WayPoint")},
+                                 {"workerApproach", Ref(approachId, "WayPoint")}});
         points.push_back(places.back());
     }
+    // The customers' way in and out.
+    const int door = scene.Point("Door", {0.0f, 6.0f, 0.0f});
+    points.push_back(door);
 
     // Station lines with their stations as children: a line has one state per status, a
     // station its six states (closed, box, unpacking, idle, working for the production time, ready).
@@ -279,7 +290,13 @@ void RestaurantFixture::OpenWithSettings(const RestaurantOptions& options, const
         clientObjects.push_back(id);
     }
     const int clientsId = scene.Add("Clients", clientObjects);
-    scene.Component(clientsId, "RecordingClientsController", {{"_clients", clientRefs}});
+    // Customers come only when a test sends them (SendClientToPlace), never by the arrival count.
+    scene.Component(clientsId, "RecordingClientsController",
+                    {{"_clients", clientRefs},
+                     {"_startNewClientOffset", 1e9},
+                     {"_clientsStartPositions", {Ref(door, "WayPoint")}},
+                     {"_clientsEndPositions", {Ref(door, "WayPoint")}},
+                     {"_clientsWaitingPositions", waitingPlaces}});
 
     const int ui = scene.Add("UI");
     scene.Component(ui, "TaskManagerUIProvider",
@@ -306,6 +323,7 @@ void RestaurantFixture::OpenWithSettings(const RestaurantOptions& options, const
     eng = std::make_unique<engine::Engine>(std::move(services));
     eng->LoadSceneFromJson("Test Restaurant", scene.Json(), "test restaurant");
     Tick();
+    clients().ActivatePlacedClients();
 }
 
 void RestaurantFixture::SendClientToPlace(int i) {

@@ -146,6 +146,12 @@ public:
         sentAway.emplace_back(client, tipRevenue);
         game::ClientsController::SendAway(client, tipRevenue);
     }
+    // The tests bring customers in themselves: the placed customers, pooled when the controller
+    // starts, go back into the active list in scene order, standing where they are.
+    void ActivatePlacedClients() {
+        for (game::AbstractClient* client : pooledClients()) activeClients().push_back(client);
+        pooledClients().clear();
+    }
     std::vector<std::pair<game::AbstractClient*, game::ScalableCurrency>> sentAway;
 };
 
