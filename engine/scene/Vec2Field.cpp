@@ -1,0 +1,15 @@
+#include "engine/scene/Vec2Field.h"
+
+namespace engine {
+
+void FieldTraits<Vec2>::Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Vec2& value) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+        v.Fail(name, "expected two numbers [x, y]");
+    value = Vec2{j[0].get<float>(), j[1].get<float>()};
+}
+
+nlohmann::json FieldTraits<Vec2>::Write(FieldVisitor&, const Vec2& value) {
+    return {FieldVisitor::ShortestDouble(value.x), FieldVisitor::ShortestDouble(value.y)};
+}
+
+}  // namespace engine
