@@ -16,6 +16,7 @@
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StorePaths.h"
 #include "game/app/AnalyticsKit.h"
+#include "game/app/Autoplayer.h"
 #include "game/economy/ScalableCurrency.h"
 #include "game/ui/GameArt.h"
 
@@ -77,6 +78,8 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
 Application::~Application() = default;
 
 void Application::CreateEngine() {
+    if (const char* level = std::getenv("BISTRO_LOG"); level && std::string(level) == "debug")
+        engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     engine::EngineServices services;
     const std::string storePath = _options.store ? *_options.store : engine::StorePaths::SaveFile().string();
     services.store = std::make_unique<engine::SqliteKeyValueStore>(storePath);
@@ -242,6 +245,12 @@ int Application::Run() {
         _engine->setAudio(_audio.get());
         // The publisher kit comes up once at launch, before any scene.
         AnalyticsKit::StartUp(*_engine);
+        if (_options.autoplay) {
+            // The scripted player outlives restaurant scenes, as a person does.
+            engine::GameObject& player = _engine->CreateObject("Autoplayer");
+            player.AddComponent<Autoplayer>();
+            _engine->DontDestroyOnLoad(player);
+        }
         LoadFirstScene();
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());

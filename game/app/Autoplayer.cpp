@@ -1,0 +1,117 @@
+#include "game/app/Autoplayer.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/orders/ClientsController.h"
+#include "game/core/orders/Tip.h"
+#include "game/core/orders/TaskManager.h"
+#include "game/core/stations/FactoriesController.h"
+#include "game/core/stations/Factory.h"
+#include "game/core/stations/FactoryHandler.h"
+#include "game/economy/CurrencyController.h"
+#include "game/world/StateController.h"
+
+namespace game {
+
+REGISTER_COMPONENT(Autoplayer, engine::Component);
+
+void Autoplayer::Fields(engine::FieldVisitor& v, Autoplayer& self) { v("_thinkInterval", self._thinkInterval); }
+
+void Autoplayer::OnEnable() {
+    CurrencyController::OnCurrencyPut += engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountPut);
+    _subscribed = true;
+}
+
+void Autoplayer::OnDisable() {
+    if (!_subscribed) return;
+    CurrencyController::OnCurrencyPut -= engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountPut);
+    if (ClientsController* clients = TaskManager::GetClientsController())
+        clients->OnClientRecievedResource -= engine::Delegate<Resource*, AbstractClient*>(this, &Autoplayer::CountDelivery);
+    _subscribed = false;
+    _countingDeliveries = nullptr;
+}
+
+void Autoplayer::CountPut(ECurrencyType type, ScalableCurrency amount) {
+    if (type == ECurrencyType::coins) _coinsEarned = _coinsEarned + amount;
+}
+
+void Autoplayer::CountDelivery(Resource*, AbstractClient*) { ++_customersServed; }
+
+void Autoplayer::Update() {
+    // The level's controllers change with every restaurant scene.
+    ClientsController* clients = TaskManager::GetClientsController();
+    if (clients != _countingDeliveries) {
+        if (clients) clients->OnClientRecievedResource += engine::Delegate<Resource*, AbstractClient*>(this, &Autoplayer::CountDelivery);
+        _countingDeliveries = clients;
+    }
+    _sinceLastThink += engine().time().deltaTime();
+    if (_sinceLastThink < _thinkInterval) return;
+    _sinceLastThink = 0.0f;
+    Play();
+}
+
+void Autoplayer::Play() {
+    // One tap per decision, as a person would make them.
+    if (UnpackBoxes()) return;
+    if (OpenOrUpgradeLines()) return;
+    CollectTips();
+}
+
+bool Autoplayer::UnpackBoxes() {
+    FactoriesController* lines = TaskManager::GetFactoriesController();
+    if (!lines) return false;
+    for (FactoryHandler* line : lines->GetAllFactoryHandlers())
+        for (Factory* station : line->factories())
+            if (station && station->gameObject().activeInHierarchy() && station->stateController() &&
+                station->stateController()->currentState() == static_cast<unsigned>(Factory::_boxState)) {
+                station->OnMouseClick();
+                return true;
+            }
+    return false;
+}
+
+bool Autoplayer::OpenOrUpgradeLines() {
+    FactoriesController* lines = TaskManager::GetFactoriesController();
+    if (!lines) return false;
+    const ScalableCurrency coins = CurrencyController::GetCurrentBalance(ECurrencyType::coins);
+    FactoryHandler* cheapest = nullptr;
+    ScalableCurrency cheapestPrice;
+    for (FactoryHandler* line : lines->GetAllFactoryHandlers()) {
+        if (line->status() == EFactoryHandlerStatus::avaliable && line->openPrice() <= coins) {
+            line->TryOpenFactory();
+            return true;
+        }
+        if (line->status() != EFactoryHandlerStatus::opened || line->level() >= line->maxLevel()) continue;
+        const ScalableCurrency& price = line->GetUpgradePrice();
+        if (price <= coins && (!cheapest || price < cheapestPrice)) {
+            cheapest = line;
+            cheapestPrice = price;
+        }
+    }
+    if (!cheapest) return false;
+    cheapest->UpgradeFactoryHandler();
+    return true;
+}
+
+void Autoplayer::CollectTips() {
+    for (Tip* tip : engine().FindObjectsOfType<Tip>())
+        if (tip->isActiveAndEnabled() && tip->active()) {
+            tip->OnMouseClick();
+            return;
+        }
+}
+
+void Autoplayer::AddSummary(SummaryLines& lines) const {
+    lines.emplace_back("customers served", std::to_string(_customersServed));
+    lines.emplace_back("coins earned", _coinsEarned.ToString());
+    lines.emplace_back("coins", CurrencyController::GetCurrentBalance(ECurrencyType::coins).ToString());
+    lines.emplace_back("gems", CurrencyController::GetCurrentBalance(ECurrencyType::gems).ToString());
+    if (FactoriesController* controller = TaskManager::GetFactoriesController())
+        for (const FactoryHandler* line : controller->GetAllFactoryHandlers())
+            lines.emplace_back("line " + std::string(ToString(line->producedResource().type())),
+                               "level " + std::to_string(line->status() == EFactoryHandlerStatus::opened ? line->level() : 0));
+}
+
+}  // namespace game

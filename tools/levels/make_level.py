@@ -1,0 +1,365 @@
+#!/usr/bin/env python3
+"""Writes a restaurant scene file from its floor plan.
+
+The plan below names where things stand; this script turns it into objects, components and
+references. The walk graph is then baked and the depth order computed by the game's own
+authoring tool (bistro_author bake / sort), so no distance or depth is computed by hand:
+
+    tools/levels/make_level.py "Level 0"
+    build/debug/bistro_author "assets/scenes/Level 0.json" bake
+    build/debug/bistro_author "assets/scenes/Level 0.json" sort
+"""
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+
+
+class Scene:
+    def __init__(self, name):
+        self.name = name
+        self.objects = []
+        self.next_id = 1
+
+    def add(self, name, position=None, components=(), children=(), active=True, scale=None):
+        oid = self.next_id
+        self.next_id += 1
+        obj = {"id": oid, "name": name}
+        if not active:
+            obj["active"] = False
+        transform = {}
+        if position is not None:
+            transform["position"] = list(position)
+        if scale is not None:
+            transform["scale"] = list(scale)
+        if transform:
+            obj["transform"] = transform
+        if children:
+            obj["children"] = list(children)
+        obj["components"] = [c for c in components]
+        self.objects.append(obj)
+        return oid
+
+    def obj(self, oid):
+        for o in self.objects:
+            if o["id"] == oid:
+                return o
+        raise KeyError(oid)
+
+    def adopt(self, parent, child):
+        self.obj(parent).setdefault("children", []).append(child)
+
+    def component(self, oid, type_, fields=None, enabled=True):
+        c = {"type": type_}
+        if fields:
+            c["fields"] = fields
+        if not enabled:
+            c["enabled"] = False
+        self.obj(oid)["components"].append(c)
+
+    def write(self, path):
+        doc = {"scene": self.name, "objects": self.objects}
+        path.write_text(json.dumps(doc, indent=2, ensure_ascii=False) + "\n")
+
+
+def ref(oid, component=None):
+    r = {"ref": oid}
+    if component:
+        r["component"] = component
+    return r
+
+
+def call(target, component, method, argument=None):
+    a = {"target": ref(target), "component": component, "method": method}
+    if argument is not None:
+        a["argument"] = argument
+    return a
+
+
+def sprite(name, width, height, color=None):
+    f = {"_sprite": name, "_width": width, "_height": height}
+    if color:
+        f["_color"] = color
+    return {"type": "SpriteRenderer", "fields": f}
+
+
+def state(fields=None, enter=(), exit_=()):
+    f = dict(fields or {})
+    if enter:
+        f["performOnStateEnter"] = list(enter)
+    if exit_:
+        f["performOnStateExit"] = list(exit_)
+    return {"type": "State", "fields": f} if f else {"type": "State"}
+
+
+# ---- the restaurants ---------------------------------------------------------------------
+
+ITEMS = ["coffee", "hotDog", "donut", "lemonade", "sandwich", "pretzel", "soda", "bagel", "salad"]
+
+LEVELS = {
+    "Level 0": {
+        "settings": "Levels/Level 0",
+        "floor": "Sprites/Restaurant/floor",
+        # Station lines along the kitchen counter: item, x of each station.
+        "lines": [("coffee", [-2.1, -1.35, -0.6]), ("hotDog", [0.6, 1.35, 2.1])],
+        # Waiting places: (customer x, y), the worker stands beside them towards the aisle.
+        "places": [(-1.9, 0.9), (1.9, 0.9), (-1.9, -1.1), (1.9, -1.1)],
+    },
+}
+
+COUNTER_Y = 2.75   # stations stand on the counter
+KITCHEN_Y = 2.05   # where chefs stand to work
+AISLE_X = 0.0
+DOOR_Y = -4.1
+
+
+def build(level_name):
+    plan = LEVELS[level_name]
+    s = Scene(level_name)
+
+    camera = s.add("Main Camera", components=[{"type": "Camera", "fields": {"_orthographicSize": 5}}])
+
+    # Level systems first: the currency controller binds the save before the task manager
+    # applies the level's settings to it.
+    systems = s.add("Systems")
+    currency = s.add("Currency", components=[{"type": "CurrencyController"}])
+    s.adopt(systems, currency)
+    settings = s.add("Level Settings", components=[{"type": "LevelSettingsProvider",
+                                                    "fields": {"_levelSettings": plan["settings"]}}])
+    s.adopt(systems, settings)
+    s.adopt(systems, s.add("Localization", components=[{"type": "LocalizationHandler"}]))
+    s.adopt(systems, s.add("Input", components=[{"type": "InputHandler", "fields": {"_camera": ref(camera, "Camera")}}]))
+    music = s.add("Music", components=[{"type": "GameAudioSource", "fields": {"_clip": "music", "_loop": True, "_playOnAwake": True, "_volume": 0.5}}])
+    click = s.add("Click", components=[{"type": "GameAudioSource", "fields": {"_clip": "click"}}])
+    revenue = s.add("Revenue", components=[{"type": "GameAudioSource", "fields": {"_clip": "revenue"}}])
+    audio = s.add("Audio", children=[music, click, revenue], components=[{"type": "AudioController", "fields": {
+        "_musicSource": ref(music, "GameAudioSource"), "_clickSoundSource": ref(click, "GameAudioSource"),
+        "_revenueSoundSource": ref(revenue, "GameAudioSource")}}])
+    s.adopt(systems, audio)
+
+    # Room.
+    s.add("Floor", position=[0, -0.9, 20], components=[sprite(plan["floor"], 5.7, 7.6)])
+    s.add("Wall", position=[0, 3.9, 19], components=[sprite("Sprites/Restaurant/wall", 5.7, 2.4)])
+    s.add("Counter", position=[0, 2.55, 10], components=[sprite("Sprites/Restaurant/counter", 5.6, 0.9)])
+    s.add("Door", position=[0, DOOR_Y - 0.5, 18], components=[sprite("Sprites/Restaurant/door", 1.6, 0.5)])
+
+    # Walk graph: an aisle from the door to the kitchen, a row of points in front of the
+    # counter, and for every waiting place a worker's spot beside it.
+    graph = s.add("Walk Graph", components=[{"type": "GraphBuilder"}])
+    points = {}
+    edges = []
+
+    def point(key, x, y):
+        pid = s.add(key, position=[x, y, 0], components=[{"type": "WayPoint"}])
+        s.adopt(graph, pid)
+        points[key] = pid
+        return pid
+
+    def edge(a, b):
+        edges.append((points[a], points[b]))
+
+    point("door", AISLE_X, DOOR_Y)
+    point("entrance", -2.2, DOOR_Y)
+    point("exit", 2.2, DOOR_Y)
+    edge("entrance", "door")
+    edge("door", "exit")
+    rows = sorted({y for _, y in plan["places"]})
+    previous = "door"
+    for y in rows:
+        key = "aisle %.1f" % y
+        point(key, AISLE_X, y)
+        edge(previous, key)
+        previous = key
+    station_xs = sorted(x for _, xs in plan["lines"] for x in xs)
+    point("kitchen", AISLE_X, KITCHEN_Y)
+    edge(previous, "kitchen")
+    # Counter spots, joined left to right through the kitchen point.
+    counter_keys = []
+    for x in station_xs:
+        key = "counter %.2f" % x
+        point(key, x, KITCHEN_Y)
+        counter_keys.append((x, key))
+    left = [k for x, k in counter_keys if x < AISLE_X]
+    right = [k for x, k in counter_keys if x >= AISLE_X]
+    chain = left + ["kitchen"] + right
+    for a, b in zip(chain, chain[1:]):
+        edge(a, b)
+    places = []
+    for i, (x, y) in enumerate(plan["places"]):
+        side = -1 if x < AISLE_X else 1
+        approach = point("serve %d" % i, x - side * 0.85, y)
+        wait = point("seat %d" % i, x, y)
+        edge("aisle %.1f" % y, "serve %d" % i)
+        edge("serve %d" % i, "seat %d" % i)
+        places.append((approach, wait, x, y))
+    graph_entries = {}
+    for a, b in edges:
+        graph_entries.setdefault(a, []).append(b)
+        graph_entries.setdefault(b, []).append(a)
+    s.obj(graph)["components"][0]["fields"] = {"_graph": {"entries": [
+        {"key": ref(k, "WayPoint"), "value": {"list": [ref(n, "WayPoint") for n in v]}} for k, v in graph_entries.items()]}}
+
+    sorter = s.add("Depth Sorter", components=[{"type": "ZSorter", "fields": {"layerThickness": 1.0}}])
+    sortables = []
+
+    # Tables at the waiting places.
+    for i, (_, _, x, y) in enumerate(places):
+        t = s.add("Table %d" % i, position=[x + (0.05 if x > 0 else -0.05), y - 0.15, 0],
+                  components=[sprite("Sprites/Restaurant/table", 0.95, 0.55), {"type": "ZSortable", "fields": {"yOffset": 0.2}}])
+        sortables.append(t)
+
+    # Station lines.
+    factories = s.add("Factories")
+    line_ids = []
+    counter_point = dict(counter_keys)
+    for item, xs in plan["lines"]:
+        line = s.add(item + " line")
+        s.adopt(factories, line)
+        for status in ["Unavaliable", "Avaliable", "Opened"]:
+            s.adopt(line, s.add(status, components=[state()]))
+        station_ids = []
+        for n, x in enumerate(xs):
+            # Stations come up when their line delivers them, in their box.
+            st = s.add("%s station %d" % (item, n + 1), position=[x, COUNTER_Y, 0], active=False)
+            s.adopt(line, st)
+            look = s.add("Look", position=[0, 0, 0], active=False, components=[{"type": "SkeletonAnimation", "fields": {
+                "skeleton": "Stations/station", "initialSkinName": item, "animationName": "box", "loop": True}}])
+            s.adopt(st, look)
+            sk = lambda name: call(look, "SkeletonAnimation", "PlayLoop", name)
+            once = lambda name: call(look, "SkeletonAnimation", "PlayOnce", name)
+            show = call(look, "GameObject", "SetActive", True)
+            hide = call(look, "GameObject", "SetActive", False)
+            sound = s.add("Working Sound", components=[{"type": "GameAudioSource", "fields": {"_clip": "working", "_loop": True}}])
+            s.adopt(st, sound)
+            states = [
+                ("Closed", state(enter=[hide])),
+                ("Box", state(enter=[show, sk("box")])),
+                ("Unpacking", state({"_moveToNextState": True, "_stateDuration": 0.6, "_customNextState": 3}, enter=[show, once("unpack")])),
+                ("Idle", state(enter=[show, sk("idle")])),
+                ("Working", state({"_moveToNextState": True, "_stateDuration": 1}, enter=[show, sk("working"), call(sound, "GameAudioSource", "Play")],
+                                  exit_=[call(sound, "GameAudioSource", "Stop")])),
+                ("Ready", state({"_customNextState": 3}, enter=[show, once("ready")])),
+            ]
+            for name, comp in states:
+                s.adopt(st, s.add(name, components=[comp]))
+            s.component(st, "Factory", {"_stateController": ref(st, "StateController"),
+                                         "_workingStateAudio": ref(sound, "GameAudioSource"),
+                                         "_connectedWayPoints": [ref(points[counter_point[x]], "WayPoint")],
+                                         "yOffset": -0.3})
+            s.component(st, "StateController", {"_customStartState": 1})
+            s.component(st, "BoxCollider2D", {"size": [0.7, 0.8], "offset": [0, 0.35]})
+            station_ids.append(st)
+            sortables.append(st)
+        s.component(line, "FactoryHandler", {
+            "_producedResource": {"_type": ITEMS.index(item), "_price": {"_numeric": 0}, "weight": 1.0},
+            "_factories": [ref(x, "Factory") for x in station_ids],
+            "_stateController": ref(line, "StateController")})
+        s.component(line, "StateController")
+        line_ids.append(line)
+    s.component(factories, "FactoriesController", {"_factoryHandlers": [ref(l, "FactoryHandler") for l in line_ids],
+                                                   "_gemsCountForFactoryHandlersUpgrade": {"_numeric": 1}})
+    # The factories controller starts before its lines and hears their first reports.
+    controller = s.obj(factories)
+    s.objects.remove(controller)
+    s.objects.insert(0, controller)
+
+    def character(name, kind, skeleton, position, start_point, extra_fields, skin=None, active=True):
+        c = s.add(name, position=position, active=active)
+        look_fields = {"skeleton": skeleton, "animationName": "idle", "loop": True}
+        if skin:
+            look_fields["initialSkinName"] = skin
+        look = s.add("Look", components=[{"type": "SkeletonAnimation", "fields": look_fields}])
+        s.adopt(c, look)
+        fields = {"_graphBuilder": ref(graph, "GraphBuilder"), "_zSorter": ref(sorter, "ZSorter"),
+                  "_skeleton": ref(look, "SkeletonAnimation"), "_idleAnimationName": "idle",
+                  "_upAngleAnimationName": "walk_up", "_downAngleAnimationName": "walk_down",
+                  "_connectedWayPoints": [ref(start_point, "WayPoint")]}
+        fields.update(extra_fields)
+        s.component(c, kind, fields)
+        return c, look
+
+    # Workers: the placed chef is the first child of the workers controller; hired chefs
+    # are copies of it.
+    workers = s.add("Workers")
+    walking = s.add("Walking Sound", components=[{"type": "GameAudioSource", "fields": {"_clip": "walking", "_loop": True}}])
+    s.adopt(workers, walking)
+    chef, _ = character("Chef", "Chef", "Characters/cook", [0, KITCHEN_Y, 0], points["kitchen"],
+                        {"_movingSpeed": 2.0, "_interactAnimationName": "work"})
+    s.adopt(workers, chef)
+    bar = s.add("Round Bar", position=[0, 1.25, 0], components=[{"type": "WorldRoundBar", "fields": {"_diameter": 0.45}}])
+    label_holder = s.add("Price", position=[0, 1.3, 0])
+    label = s.add("Label", components=[{"type": "WorldLabel", "fields": {"_icon": "Sprites/ResourceIcons/coin", "_fontSize": 18}}])
+    s.adopt(label_holder, label)
+    s.adopt(chef, bar)
+    s.adopt(chef, label_holder)
+    for n in ["New", "Waiting", "Walking", "Working"]:
+        s.adopt(chef, s.add(n, components=[state()]))
+    chef_obj = s.obj(chef)
+    chef_obj["components"][0]["fields"].update({"_roundBarFill": ref(bar, "WorldRoundBar"), "_stateController": ref(chef, "StateController")})
+    s.component(chef, "StateController", {"_customStart": True})
+    s.component(chef, "WorkerUIProvider", {"_worker": ref(chef, "Chef"), "_resourcePriceText": ref(label, "WorldLabel")})
+    sortables.append(chef)
+    s.obj(workers)["children"].remove(walking)
+    s.obj(workers)["children"].insert(0, walking)
+    s.obj(workers)["children"].remove(chef)
+    s.obj(workers)["children"].insert(0, chef)
+    s.component(workers, "WorkersController", {"_chefSpawnPoint": ref(points["kitchen"], "WayPoint"),
+                                               "_walkingSoundAudioSource": ref(walking, "GameAudioSource"),
+                                               "_chefs": [ref(chef, "Chef")], "_waiters": []})
+
+    # Customers.
+    clients = s.add("Clients")
+    voice = s.add("Voice", components=[{"type": "GameAudioSource", "fields": {"_clip": "voice"}}])
+
+    def customer(name, active):
+        c, look = character(name, "Client", "Characters/customer", [-2.2, DOOR_Y, 0], points["entrance"],
+                            {"_movingSpeed": 1.2, "_voiceSoundAudioSource": ref(voice, "GameAudioSource")}, skin="default", active=active)
+        s.adopt(clients, c)
+        sortables.append(c)
+        return c
+
+    placed = customer("Customer", True)
+    template = customer("Customer Template", False)
+    s.adopt(clients, voice)
+    waiting = []
+    for i, (approach, wait, x, y) in enumerate(places):
+        fx = s.add("Coins %d" % i, position=[x, y + 1.1, -5], components=[{"type": "SkeletonAnimation", "fields": {
+            "skeleton": "Effects/coins", "animationName": "coin_animation", "loop": False}}], active=False)
+        tip = s.add("Tip %d" % i, position=[x + (0.55 if x < 0 else -0.55), y - 0.45, -1], active=False, components=[
+            {"type": "Tip"}, {"type": "WorldLabel", "fields": {"_icon": "Sprites/ResourceIcons/coin", "_fontSize": 18}},
+            {"type": "CircleCollider2D", "fields": {"radius": 0.35}}])
+        s.adopt(clients, fx)
+        s.adopt(clients, tip)
+        waiting.append({"waitingPlace": ref(wait, "WayPoint"), "workerApproach": ref(approach, "WayPoint"),
+                        "coinsFx": ref(fx, "SkeletonAnimation"), "tip": ref(tip, "Tip")})
+    s.component(clients, "ClientsController", {
+        "_startNewClientOffset": 100, "_clientTemplate": ref(template, "Client"),
+        "_clientsStartPositions": [ref(points["entrance"], "WayPoint")],
+        "_clientsEndPositions": [ref(points["exit"], "WayPoint")],
+        "_clientsWaitingPositions": waiting, "_clients": [ref(placed, "Client")]})
+
+    # The hub, created after the controllers it applies the settings to.
+    hub = s.add("Task Manager", components=[
+        {"type": "TaskManager", "fields": {"_levelSettingsProvider": ref(settings, "LevelSettingsProvider"),
+                                           "_factoriesController": ref(factories, "FactoriesController"),
+                                           "_workersController": ref(workers, "WorkersController"),
+                                           "_clientsController": ref(clients, "ClientsController"),
+                                           "_resourceHolders": []}},
+        {"type": "TaskManagerUIProvider"}])
+
+    s.obj(sorter)["components"][0]["fields"]["_sortables"] = [ref(x, "ZSortable") for x in sortables]
+    return s
+
+
+def main():
+    names = sys.argv[1:] or list(LEVELS)
+    for name in names:
+        scene = build(name)
+        path = ROOT / "assets" / "scenes" / (name + ".json")
+        scene.write(path)
+        print("wrote", path)
+
+
+if __name__ == "__main__":
+    main()
