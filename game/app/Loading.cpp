@@ -1,0 +1,223 @@
+#include "game/app/Loading.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/app/AnalyticsKit.h"
+#include "game/app/AnalyticsManager.h"
+#include "game/config/AssetBundleLoadingProvider.h"
+
+namespace game {
+namespace {
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.emplace_back(text.substr(start));
+    return parts;
+}
+
+bool IsBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+#ifdef __ANDROID__
+constexpr std::string_view kPlatformBundleFolder = "android/";
+#else
+constexpr std::string_view kPlatformBundleFolder = "ios/";
+#endif
+
+}  // namespace
+
+REGISTER_COMPONENT(Loading, engine::Component);
+
+std::string Loading::_sceneToLoad;
+std::optional<PackedDateTime> Loading::installationTime;
+std::optional<SceneLoadingData::Dictionary> Loading::_scenesDictionary;
+std::shared_ptr<engine::ContentBundle> Loading::_lastAssetBundle;
+
+void Loading::Fields(engine::FieldVisitor& v, Loading& self) {
+    v("_sceneLoadingData", self._sceneLoadingData);
+    v("_loadingBar", self._loadingBar);
+    v("_progressText", self._progressText);
+}
+
+// ---- saved state -----------------------------------------------------------------------
+
+void Loading::setSceneToLoad(engine::KeyValueStore& store, std::string sceneName) {
+    _sceneToLoad = std::move(sceneName);
+    Save(store);
+}
+
+void Loading::Save(engine::KeyValueStore& store) { store.SetString(_scenePrefName, _sceneToLoad); }
+
+void Loading::Load() {
+    engine::KeyValueStore& store = engine().store();
+    std::string saved = store.GetString(_scenePrefName, kDefaultScene);
+    if (IsBlank(saved)) {
+        // A blank name loads nothing: the player would be left on an empty screen.
+        engine::Log::Warning("Loading: the saved \"scene_to_load\" is blank; loading \"" + std::string(kDefaultScene) +
+                             "\"");
+        saved = kDefaultScene;
+    }
+    setSceneToLoad(store, std::move(saved));
+    engine::Log::Info("sceneToLoad: " + _sceneToLoad);
+
+    const int level = GetNumberLevel();
+    engine::Log::Info("Vorrel.OnGameStarted " + std::to_string(level));
+    if (AnalyticsManager* kit = AnalyticsKit::Manager(engine())) {
+        kit->GameStarted(level);
+    } else {
+        engine::Log::Error("Loading: the publisher kit's manager is missing (it is created at launch from \"" +
+                           std::string(AnalyticsKit::kManagerTemplate) + "\"); the start of level " +
+                           std::to_string(level) + " is not reported");
+    }
+    ReadInstallationTime(store);
+}
+
+void Loading::ReadInstallationTime(engine::KeyValueStore& store) {
+    if (!store.HasKey(_installationTimePrefName)) {
+        installationTime = PackedDateTime::LocalNow(engine().clock());
+        store.SetString(_installationTimePrefName, installationTime->ToString());
+        return;
+    }
+    const std::string text = store.GetString(_installationTimePrefName);
+    installationTime = PackedDateTime::Parse(text);
+    // The first launch cannot be told again: an unreadable value is kept as it is, not replaced.
+    if (!installationTime)
+        engine::Log::Warning("Loading: the saved \"installationTime\" \"" + text +
+                             "\" is not a packed date-time; the installation time is unknown");
+}
+
+void Loading::ResetProcessState() {
+    _sceneToLoad.clear();
+    installationTime.reset();
+    _scenesDictionary.reset();
+    _lastAssetBundle.reset();
+}
+
+// ---- addresses -------------------------------------------------------------------------
+
+int Loading::GetNumberLevel(std::string_view sceneAddress) {
+    std::int64_t number = 0;
+    bool anyDigit = false;
+    for (const char c : sceneAddress) {
+        if (c < '0' || c > '9') continue;
+        anyDigit = true;
+        number = number * 10 + (c - '0');
+        // Reported levels are ints: a number that does not fit, plus one, is no level.
+        if (number >= std::numeric_limits<int>::max()) return 1;
+    }
+    return anyDigit ? static_cast<int>(number) + 1 : 1;
+}
+
+std::string Loading::PlatformBundleURL(std::string_view url) {
+    std::string result(url);
+    const std::size_t at = result.find(SceneLoadingData::kBundleFolderMarker);
+    if (at != std::string::npos) result.insert(at, kPlatformBundleFolder);
+    return result;
+}
+
+std::optional<std::string> Loading::BundleURLOf(const std::vector<std::string>& parts) {
+    if (parts.size() < 2 || !_scenesDictionary) return std::nullopt;
+    const auto category = _scenesDictionary->find(parts[0]);
+    if (category == _scenesDictionary->end()) return std::nullopt;
+    const auto item = category->second.find(parts[1]);
+    if (item == category->second.end() || IsBlank(item->second)) return std::nullopt;
+    return item->second;
+}
+
+engine::BundleService& Loading::Bundles() {
+    if (!_bundles)
+        _bundles = std::make_unique<engine::BundleService>(engine::BundleService::RootFor(engine().resources()));
+    return *_bundles;
+}
+
+// ---- the screen ------------------------------------------------------------------------
+
+void Loading::Start() {
+    engine().DontDestroyOnLoad(gameObject());
+    Load();
+    if (!_scenesDictionary) {
+        if (!_sceneLoadingData)
+            engine::Log::Warning("Loading on '" + gameObject().name() +
+                                 "': no scene address table (_sceneLoadingData); "
+                                 "every scene loads from the game itself");
+        _scenesDictionary = _sceneLoadingData ? _sceneLoadingData->GetDictionary() : SceneLoadingData::Dictionary{};
+    }
+    StartRoutine(LoadSceneAsync(_sceneToLoad));
+}
+
+void Loading::ShowProgress(float progress) {
+    // The bar may step past the end on the last frame; it never shows more than full.
+    _displayedProgress = std::clamp(progress, 0.0f, 1.0f);
+    if (_loadingBar) _loadingBar->setValue(_displayedProgress);
+    if (_progressText) _progressText->setText(std::to_string(static_cast<int>(_displayedProgress * 100.0f)) + "%");
+}
+
+engine::Routine Loading::LoadSceneAsync(std::string sceneName) {
+    if (sceneName.empty()) {
+        engine().Destroy(gameObject());
+        co_return;
+    }
+    float shown = 0.0f;
+    ShowProgress(shown);
+
+    const std::vector<std::string> parts = Split(sceneName, '/');
+    std::shared_ptr<engine::ContentBundle> bundle;
+    if (const std::optional<std::string> url = BundleURLOf(parts)) {
+        AssetBundleLoadingProvider loader(*this, PlatformBundleURL(*url), 0, Bundles());
+        const engine::Task<std::shared_ptr<engine::ContentBundle>> request =
+            loader.LoadAssetBundleTask(sceneName, engine::ContentBundle::AssetType::Scene, false);
+        while (!request.IsCompleted()) co_await engine::NextFrame{};
+        if (!request.IsFaulted()) bundle = request.Result();
+        if (bundle) {
+            _lastAssetBundle = bundle;
+            sceneName = engine::ContentBundle::SceneNameOf(bundle->scenePaths().front());
+        } else {
+            engine::Log::Warning("Loading: no bundle for \"" + sceneName + "\"; loading it as a scene of the game");
+        }
+    } else {
+        sceneName = parts.size() >= 2 ? parts[1] : parts[0];
+        if (_lastAssetBundle) {
+            // What was built from the bundle stays alive; only its files are let go.
+            _lastAssetBundle->Unload();
+            _lastAssetBundle.reset();
+        }
+    }
+
+    std::shared_ptr<engine::AsyncOperation> load;
+    if (bundle) {
+        try {
+            load = engine().LoadSceneAsyncFromJson(sceneName, bundle->ReadScene(sceneName),
+                                                   bundle->SceneFile(sceneName).string());
+        } catch (const engine::ResourceError& error) {
+            engine::Log::Error(std::string("Loading: ") + error.what() + "; loading \"" + sceneName +
+                               "\" as a scene of the game");
+        }
+    }
+    if (!load) load = engine().LoadSceneAsync(sceneName);
+
+    while (!load->isDone() || shown < load->progress()) {
+        if (load->progress() > shown) shown += engine().time().deltaTime() * kBarFillRate;
+        ShowProgress(shown);
+        co_await engine::NextFrame{};
+    }
+    engine().Destroy(gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#pragma once
+// The loading screen of the scene "Loading", where the game starts and where every move to
+// another restaurant passes through. It reads which restaurant the player is in, reports the
+// start of play to the publisher kit and loads that scene, from the game itself or from a
+// content bundle, while its bar fills. The bar fills at no more than 0.95 per second, and the
+// screen survives the scene change until the bar has caught up with the load, so it shows for
+// at least about 1.05 seconds even when the scene is ready at once.
+//   { "type": "Loading", "fields": { "_sceneLoadingData": "Configs/SceneLoadingData",
+//     "_loadingBar": { "ref": 3, "component": "Slider" }, "_progressText": { "ref": 5, "component": "Text" } } }
+//
+// A scene address is a plain scene name ("Level 3") or a category and a scene name
+// ("Restaurants/Level 7") of the address table, whose scene comes from the listed bundle.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/resources/BundleService.h"
+#include "engine/resources/ContentBundle.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldVisitor.h"
+#include "game/app/PackedDateTime.h"
+#include "game/app/SceneLoadingData.h"
+
+namespace engine {
+class KeyValueStore;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Loading : public engine::Component {
+public:
+    static constexpr std::string_view _scenePrefName = "scene_to_load";
+    static constexpr std::string_view _installationTimePrefName = "installationTime";
+    static constexpr std::string_view kDefaultScene = "Level 0";
+    // The most the bar advances per second of game time.
+    static constexpr float kBarFillRate = 0.95f;
+
+    // The scene address of the restaurant the player is in.
+    static const std::string& sceneToLoad() { return _sceneToLoad; }
+    // Sets it and saves it.
+    static void setSceneToLoad(engine::KeyValueStore& store, std::string sceneName);
+    // Writes sceneToLoad under "scene_to_load".
+    static void Save(engine::KeyValueStore& store);
+
+    // The local date-time of the first launch; known once Load has run (nothing when the saved
+    // value cannot be read).
+    static std::optional<PackedDateTime> installationTime;
+
+    // The level number reported to the kit: the decimal digits of the address joined and read
+    // as a number, plus one ("Level 0" -> 1, "Level 12" -> 13); 1 without digits or when the
+    // number does not fit.
+    static int GetNumberLevel() { return GetNumberLevel(_sceneToLoad); }
+    static int GetNumberLevel(std::string_view sceneAddress);
+
+    // The bundle URL with the platform's folder ("android/" on Android, "ios/" elsewhere)
+    // inserted before the first "AssetBundles/"; unchanged when it holds none.
+    static std::string PlatformBundleURL(std::string_view url);
+
+    // The address table as the loading screens of this process use it (built on the first
+    // launch), and the bundle the last bundle scene came from.
+    static const std::optional<SceneLoadingData::Dictionary>& scenesDictionary() { return _scenesDictionary; }
+    static const std::shared_ptr<engine::ContentBundle>& lastAssetBundle() { return _lastAssetBundle; }
+    // Back to the state of a new process (tests).
+    static void ResetProcessState();
+
+    // Reads the saved state and reports the start of play to the kit. Run when the screen starts.
+    void Load();
+
+    const std::shared_ptr<const SceneLoadingData>& sceneLoadingData() const { return _sceneLoadingData; }
+    void setSceneLoadingData(std::shared_ptr<const SceneLoadingData> data) { _sceneLoadingData = std::move(data); }
+    engine::Slider* loadingBar() const { return _loadingBar; }
+    void setLoadingBar(engine::Slider* bar) { _loadingBar = bar; }
+    engine::Text* progressText() const { return _progressText; }
+    void setProgressText(engine::Text* text) { _progressText = text; }
+    // The bar's value as last shown (0..1).
+    float displayedProgress() const { return _displayedProgress; }
+    // Where bundles are requested from; the assets' "bundles" folder unless set.
+    void setBundleService(std::unique_ptr<engine::BundleService> bundles) { _bundles = std::move(bundles); }
+
+    static void Fields(engine::FieldVisitor& v, Loading& self);
+
+protected:
+    void Start() override;
+
+    // Loads `sceneName` while the bar fills, then destroys the loading screen. An empty name
+    // destroys the screen at once.
+    virtual engine::Routine LoadSceneAsync(std::string sceneName);
+
+private:
+    // The bundle URL for an address of the table; nothing for a plain scene.
+    static std::optional<std::string> BundleURLOf(const std::vector<std::string>& parts);
+    engine::BundleService& Bundles();
+    void ShowProgress(float progress);
+    void ReadInstallationTime(engine::KeyValueStore& store);
+
+    static std::string _sceneToLoad;
+    static std::optional<SceneLoadingData::Dictionary> _scenesDictionary;
+    static std::shared_ptr<engine::ContentBundle> _lastAssetBundle;
+
+    std::shared_ptr<const SceneLoadingData> _sceneLoadingData;
+    engine::Slider* _loadingBar = nullptr;
+    engine::Text* _progressText = nullptr;  // optional
+    float _displayedProgress = 0.0f;
+    std::unique_ptr<engine::BundleService> _bundles;
+};
+
+}  // namespace game
