@@ -200,6 +200,21 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
 
 Vec3 GameObject::position() const {
     if (!_parent) return _transform.localPosition;
+    // Placed objects are rarely rotated: without rotation in the chain the world position is
+    // the local one scaled and offset by each parent, with no trigonometry. Characters ask
+    // for positions every fixed step.
+    Vec3 r = _transform.localPosition;
+    for (const GameObject* p = _parent; p; p = p->_parent) {
+        const Transform& t = p->_transform;
+        if (t.localRotation != 0.0f) return SlowPosition();
+        r.x = r.x * t.localScale.x + t.localPosition.x;
+        r.y = r.y * t.localScale.y + t.localPosition.y;
+        r.z += t.localPosition.z;
+    }
+    return r;
+}
+
+Vec3 GameObject::SlowPosition() const {
     const Affine m = WorldAffine(_parent);
     const Vec3& p = _transform.localPosition;
     return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty, WorldZ(this)};

@@ -122,6 +122,7 @@ private:
         for (const auto& ch : _children) ch->CollectInChildren<T>(out, includeInactive);
     }
     bool ParentChainActive() const;
+    Vec3 SlowPosition() const;
     // Brings the hierarchy's activation in line with the flags, calling the hooks.
     void RefreshActivation();
     void Activate();

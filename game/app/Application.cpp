@@ -238,8 +238,9 @@ int Application::Run() {
             _graphics = std::make_unique<engine::Graphics>(render);
             GameArt::Register(*_graphics);
         }
-        // Headless runs keep every source's state on a null device; a window gets real output.
-        _audio = std::make_unique<engine::Audio>(!_options.headless && !screenshot);
+        // Only a window plays sound; without one, sources keep their state and make nothing,
+        // and no clip is synthesised (it would slow the start of every headless run).
+        if (!_options.headless && !screenshot) _audio = std::make_unique<engine::Audio>(true);
         CreateEngine();
         _engine->setGraphics(_graphics.get());
         _engine->setAudio(_audio.get());

@@ -21,12 +21,16 @@ void Autoplayer::Fields(engine::FieldVisitor& v, Autoplayer& self) { v("_thinkIn
 
 void Autoplayer::OnEnable() {
     CurrencyController::OnCurrencyPut += engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountPut);
+    Tip::OnAnyTipShowed += engine::Delegate<Tip*>(this, &Autoplayer::NoteTip);
+    engine().sceneLoaded += engine::Delegate<const std::string&>(this, &Autoplayer::ForgetTips);
     _subscribed = true;
 }
 
 void Autoplayer::OnDisable() {
     if (!_subscribed) return;
     CurrencyController::OnCurrencyPut -= engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountPut);
+    Tip::OnAnyTipShowed -= engine::Delegate<Tip*>(this, &Autoplayer::NoteTip);
+    engine().sceneLoaded -= engine::Delegate<const std::string&>(this, &Autoplayer::ForgetTips);
     if (ClientsController* clients = TaskManager::GetClientsController())
         clients->OnClientRecievedResource -= engine::Delegate<Resource*, AbstractClient*>(this, &Autoplayer::CountDelivery);
     _subscribed = false;
@@ -96,12 +100,22 @@ bool Autoplayer::OpenOrUpgradeLines() {
 }
 
 void Autoplayer::CollectTips() {
-    for (Tip* tip : engine().FindObjectsOfType<Tip>())
+    // Tips announce themselves when shown; a player sees them, no search of the scene.
+    while (!_shownTips.empty()) {
+        Tip* tip = _shownTips.front();
+        _shownTips.erase(_shownTips.begin());
         if (tip->isActiveAndEnabled() && tip->active()) {
             tip->OnMouseClick();
             return;
         }
+    }
 }
+
+void Autoplayer::NoteTip(Tip* tip) {
+    if (std::find(_shownTips.begin(), _shownTips.end(), tip) == _shownTips.end()) _shownTips.push_back(tip);
+}
+
+void Autoplayer::ForgetTips(const std::string&) { _shownTips.clear(); }
 
 void Autoplayer::AddSummary(SummaryLines& lines) const {
     lines.emplace_back("customers served", std::to_string(_customersServed));

@@ -4,6 +4,9 @@
 // stations, open a line it can afford, buy the cheapest affordable upgrade, collect tips.
 // It uses the same public calls the bubbles' buttons and the tap routing make; it never
 // reaches into private state. It also counts what the run's summary reports.
+#include <string>
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/app/ISummaryProvider.h"
@@ -16,6 +19,7 @@ namespace game {
 class Resource;
 class AbstractClient;
 class ClientsController;
+class Tip;
 
 class Autoplayer : public engine::Component, public ISummaryProvider {
 public:
@@ -37,6 +41,8 @@ private:
     void CollectTips();
     void CountPut(ECurrencyType type, ScalableCurrency amount);
     void CountDelivery(Resource* resource, AbstractClient* client);
+    void NoteTip(Tip* tip);
+    void ForgetTips(const std::string& scene);
 
     float _thinkInterval = 0.5f;  // seconds between two decisions, like a player's taps
     float _sinceLastThink = 0.0f;
@@ -44,6 +50,7 @@ private:
     ScalableCurrency _coinsEarned;
     bool _subscribed = false;
     ClientsController* _countingDeliveries = nullptr;
+    std::vector<Tip*> _shownTips;
 };
 
 }  // namespace game

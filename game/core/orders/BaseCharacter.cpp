@@ -129,10 +129,16 @@ ZSortable* BaseCharacter::FindClosest() const {
     ZSortable* candidate = list.front() == this ? (list.size() > 1 ? list[1] : nullptr) : list.front();
     if (!candidate) return nullptr;
     const float own = footLine();
+    // The candidate's distance is kept, not measured again for every entry: this runs for
+    // every walking character on every fixed step.
+    float best = std::fabs(own - candidate->footLine());
     for (ZSortable* entry : list) {
         if (!entry || entry == this || entry->layer() != layer() || !entry->gameObject().activeInHierarchy()) continue;
         const float e = std::fabs(own - entry->footLine());
-        if (e > kEpsilon && e < std::fabs(own - candidate->footLine())) candidate = entry;
+        if (e > kEpsilon && e < best) {
+            candidate = entry;
+            best = e;
+        }
     }
     return candidate->layer() == layer() ? candidate : nullptr;
 }

@@ -1,0 +1,78 @@
+// The first restaurant, headless: path searches on its walk graph, the cost of one fixed step
+// when it is at its busiest, and how much faster than real time the simulator plays it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/MemoryKeyValueStore.h"
+#include "game/app/Autoplayer.h"
+#include "game/core/orders/ClientsController.h"
+#include "game/core/orders/TaskManager.h"
+#include "game/world/GraphBuilder.h"
+#include "game/world/WayPoint.h"
+
+namespace {
+
+std::unique_ptr<engine::Engine> OpenLevel0() {
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    engine::EngineServices services;
+    services.clock = std::make_unique<engine::VirtualClock>();
+    auto eng = std::make_unique<engine::Engine>(std::move(services));
+    eng->LoadScene("Level 0");
+    eng->CreateObject("Autoplayer").AddComponent<game::Autoplayer>();
+    return eng;
+}
+
+void BM_Level0FindPathAllPairs(benchmark::State& state) {
+    auto eng = OpenLevel0();
+    auto* graph = eng->FindObjectOfType<game::GraphBuilder>();
+    auto points = eng->FindObjectsOfType<game::WayPoint>();
+    std::size_t searches = 0;
+    for (auto _ : state) {
+        for (game::WayPoint* a : points)
+            for (game::WayPoint* b : points) benchmark::DoNotOptimize(graph->FindPath(a, b));
+        searches += points.size() * points.size();
+    }
+    state.counters["us_per_search"] =
+        benchmark::Counter(static_cast<double>(searches) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["points"] = static_cast<double>(points.size());
+}
+BENCHMARK(BM_Level0FindPathAllPairs)->Unit(benchmark::kMicrosecond);
+
+// Every waiting place taken and the workers walking: the autoplayer has opened and grown the
+// lines, and the customer limit is raised to the number of places.
+void BM_Level0BusiestFixedStep(benchmark::State& state) {
+    auto eng = OpenLevel0();
+    eng->RunFor(300.0, 0.02f);
+    game::ClientsController* clients = game::TaskManager::GetClientsController();
+    clients->IncreaseMaxClientsCount(static_cast<int>(clients->occupied().size()));
+    eng->RunFor(30.0, 0.02f);
+    for (auto _ : state) eng->Tick(0.02f);
+    int taken = 0;
+    for (bool o : clients->occupied()) taken += o ? 1 : 0;
+    state.counters["places_taken"] = taken;
+}
+BENCHMARK(BM_Level0BusiestFixedStep)->Unit(benchmark::kMicrosecond);
+
+// Ten minutes of virtual play from a fresh save; reports game seconds per wall-clock second.
+void BM_Level0TenMinutesHeadless(benchmark::State& state) {
+    double ratio = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto eng = OpenLevel0();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        eng->RunFor(600.0, 0.02f);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ratio = 600.0 / wall;
+        state.PauseTiming();
+        eng.reset();
+        state.ResumeTiming();
+    }
+    state.counters["times_real_time"] = ratio;
+}
+BENCHMARK(BM_Level0TenMinutesHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
