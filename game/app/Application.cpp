@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -22,8 +23,9 @@
 
 namespace game {
 namespace {
-constexpr const char* kSceneToLoadPrefName = "scene_to_load";
-constexpr const char* kDefaultScene = "Level 0";
+// The game starts on the loading screen, which opens the saved restaurant.
+constexpr const char* kStartScene = "Loading";
+constexpr const char* kOffscreenFolder = "bistro-screenshots";
 
 std::string FormatNumber(double value) {
     char buffer[64];
@@ -93,9 +95,7 @@ void Application::CreateEngine() {
 }
 
 void Application::LoadFirstScene() {
-    const std::string scene =
-        _options.level ? *_options.level : _engine->store().GetString(kSceneToLoadPrefName, kDefaultScene);
-    _engine->LoadScene(scene);
+    _engine->LoadScene(_options.level ? *_options.level : kStartScene);
 }
 
 void Application::RunVirtual(double seconds) {
@@ -127,6 +127,23 @@ int Application::RenderScreenshot() {
     }
     _graphics->device().EndFrame();
     engine::Log::Info("Screenshot written to " + *_options.screenshot);
+    return 0;
+}
+
+int Application::RunOffscreen() {
+    std::filesystem::create_directories(kOffscreenFolder);
+    const double total = _options.seconds.value_or(180.0);
+    int shot = 0;
+    for (double played = 0; played < total - 1e-9;) {
+        const double chunk = std::min(60.0, total - played);
+        RunVirtual(chunk);
+        played += chunk;
+        RenderFrame();
+        const std::string path = std::string(kOffscreenFolder) + "/minute-" + std::to_string(++shot) + ".png";
+        _graphics->device().SaveScreenshot(path);
+        _graphics->device().EndFrame();
+        std::printf("screenshot: %s\n", path.c_str());
+    }
     return 0;
 }
 
@@ -223,24 +240,27 @@ int Application::Run() {
     const bool screenshot = _options.screenshot.has_value();
     if (!_options.headless && !screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER")) {
-        // Nothing to show a window on: play through offscreen instead and say so.
-        std::printf("No display found: playing %g virtual seconds offscreen%s.\n", _options.seconds.value_or(180.0),
-                    _options.autoplay ? " with the autoplayer" : "");
-        _options.headless = true;
+        // Nothing to show a window on: play offscreen with the autoplayer instead, keep a
+        // picture every minute, and say so.
+        _offscreen = true;
+        _options.autoplay = true;
         if (!_options.seconds) _options.seconds = 180.0;
+        std::printf("No display found: the autoplayer plays %g virtual seconds offscreen; screenshots go to %s/.\n",
+                    *_options.seconds, kOffscreenFolder);
     }
     try {
-        if (screenshot || !_options.headless) {
+        if (screenshot || _offscreen || !_options.headless) {
+            const bool hidden = screenshot || _offscreen;
             engine::RenderDeviceOptions render;
-            render.headless = screenshot;
-            render.renderer = screenshot ? engine::RendererKind::Software : engine::RendererKind::Accelerated;
-            if (screenshot && !std::getenv("SDL_VIDEODRIVER")) render.videoDriver = "dummy";
+            render.headless = hidden;
+            render.renderer = hidden ? engine::RendererKind::Software : engine::RendererKind::Accelerated;
+            if (hidden && !std::getenv("SDL_VIDEODRIVER")) render.videoDriver = "dummy";
             _graphics = std::make_unique<engine::Graphics>(render);
             GameArt::Register(*_graphics);
         }
         // Only a window plays sound; without one, sources keep their state and make nothing,
         // and no clip is synthesised (it would slow the start of every headless run).
-        if (!_options.headless && !screenshot) _audio = std::make_unique<engine::Audio>(true);
+        if (!_options.headless && !screenshot && !_offscreen) _audio = std::make_unique<engine::Audio>(true);
         CreateEngine();
         _engine->setGraphics(_graphics.get());
         _engine->setAudio(_audio.get());
@@ -259,6 +279,7 @@ int Application::Run() {
     }
     int code = 0;
     if (screenshot) code = RenderScreenshot();
+    else if (_offscreen) code = RunOffscreen();
     else if (_options.headless) code = RunHeadless();
     else code = RunWindowed();
     PrintSummary();

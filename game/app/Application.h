@@ -48,12 +48,14 @@ private:
     void RunVirtual(double seconds);
     int RunHeadless();
     int RunWindowed();
+    int RunOffscreen();
     int RenderScreenshot();
     void RenderFrame();
     void PollEvents(bool& quit);
     void PrintSummary() const;
 
     ApplicationOptions _options;
+    bool _offscreen = false;  // no display: the autoplayer plays and screenshots are kept
     // Declared before the engine: components may hold sprites, so drawing outlives them.
     std::unique_ptr<engine::Graphics> _graphics;
     std::unique_ptr<engine::Audio> _audio;
