@@ -18,7 +18,7 @@
 namespace engine {
 namespace {
 
-struct SpriteSpec {
+struct SpriteItem {
     const Sprite* sprite;
     SpriteDraw draw;
 };
@@ -54,14 +54,14 @@ public:
         std::mt19937 random(42);
         std::uniform_real_distribution<float> x(0.0f, 540.0f), y(0.0f, 960.0f), size(36.0f, 96.0f);
         for (int i = 0; i < 300; ++i) {
-            SpriteSpec spec{art[std::size_t(i) % art.size()], {}};
+            SpriteItem item{art[std::size_t(i) % art.size()], {}};
             const float s = size(random);
-            spec.draw.position = {x(random), y(random)};
-            spec.draw.size = {s * 136.0f / 128.0f, s};
-            spec.draw.z = -spec.draw.position.y / 96.0f;  // lower on screen is nearer
-            spec.draw.rotation = i % 10 == 0 ? 12.0f : 0.0f;
-            spec.draw.flipX = i % 3 == 0;
-            sprites.push_back(spec);
+            item.draw.position = {x(random), y(random)};
+            item.draw.size = {s * 136.0f / 128.0f, s};
+            item.draw.z = -item.draw.position.y / 96.0f;  // lower on screen is nearer
+            item.draw.rotation = i % 10 == 0 ? 12.0f : 0.0f;
+            item.draw.flipX = i % 3 == 0;
+            sprites.push_back(item);
         }
     }
 
@@ -69,7 +69,7 @@ public:
         device->BeginFrame({240, 198, 146, 255});
         DrawList list;
         list.AddImage(*floorSprite, {0, 300, 540, 660}, {255, 255, 255, 255}, 100.0f);
-        for (const SpriteSpec& s : sprites) list.AddSprite(*s.sprite, s.draw);
+        for (const SpriteItem& s : sprites) list.AddSprite(*s.sprite, s.draw);
         TextStyle style;
         style.size = 20;
         style.color = {110, 60, 30, 255};
@@ -97,7 +97,7 @@ public:
     std::unique_ptr<TextRenderer> text;
     const Sprite* floorSprite = nullptr;
     const Sprite* panelSprite = nullptr;
-    std::vector<SpriteSpec> sprites;
+    std::vector<SpriteItem> sprites;
 };
 
 void RunFrames(benchmark::State& state, RendererKind kind, const char* driver, bool changingLabels) {

@@ -54,7 +54,7 @@ protected:
         return {{"target", {{"ref", 1}}}, {"component", "StateTestProbe"}, {"method", "Note"}, {"argument", note}};
     }
 
-    // World (id 100) > Machine (id 1: StateController, probe) > one child per spec (ids 10...).
+    // World (id 100) > Machine (id 1: StateController, probe) > one child per listed state (ids 10...).
     void Load(const std::vector<StateSpec>& specs, nlohmann::json controllerFields = nlohmann::json::object()) {
         nlohmann::json objects = nlohmann::json::array();
         nlohmann::json children = nlohmann::json::array();
