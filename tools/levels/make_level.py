@@ -93,6 +93,34 @@ def state(fields=None, enter=(), exit_=()):
     return {"type": "State", "fields": f} if f else {"type": "State"}
 
 
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), position=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "fields": {
+        "_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max or anchor_min), "_pivot": list(pivot),
+        "_anchoredPosition": list(position), "_sizeDelta": list(size)}}
+
+
+def image(name=None, kind="simple", **extra):
+    f = {"_type": kind}
+    if name:
+        f["_sprite"] = name
+    f.update(extra)
+    return {"type": "Image", "fields": f}
+
+
+def text(value="", size=22, align="middleCenter", bold=False, color=None, shadow=False):
+    f = {"_text": value, "_fontSize": size, "_alignment": align, "_bold": bold, "_wrap": False,
+         "_raycastTarget": False}
+    if color:
+        f["_color"] = color
+    if shadow:
+        f["_shadow"] = True
+    return {"type": "Text", "fields": f}
+
+
+def stretch(inset=(0, 0), position=(0, 0)):
+    return rect((0, 0), (1, 1), (0.5, 0.5), position, (-inset[0], -inset[1]))
+
+
 # ---- the restaurants ---------------------------------------------------------------------
 
 ITEMS = ["coffee", "hotDog", "donut", "lemonade", "sandwich", "pretzel", "soda", "bagel", "salad"]
@@ -129,7 +157,8 @@ def build(level_name):
                                                     "fields": {"_levelSettings": plan["settings"]}}])
     s.adopt(systems, settings)
     s.adopt(systems, s.add("Localization", components=[{"type": "LocalizationHandler"}]))
-    s.adopt(systems, s.add("Input", components=[{"type": "InputHandler", "fields": {"_camera": ref(camera, "Camera")}}]))
+    input_handler = s.add("Input", components=[{"type": "InputHandler", "fields": {"_camera": ref(camera, "Camera")}}])
+    s.adopt(systems, input_handler)
     music = s.add("Music", components=[{"type": "GameAudioSource", "fields": {"_clip": "music", "_loop": True, "_playOnAwake": True, "_volume": 0.5}}])
     click = s.add("Click", components=[{"type": "GameAudioSource", "fields": {"_clip": "click"}}])
     revenue = s.add("Revenue", components=[{"type": "GameAudioSource", "fields": {"_clip": "revenue"}}])
@@ -251,10 +280,15 @@ def build(level_name):
             s.component(st, "BoxCollider2D", {"size": [0.7, 0.8], "offset": [0, 0.35]})
             station_ids.append(st)
             sortables.append(st)
+        ui = station_bubbles(s, line, item, xs)
         s.component(line, "FactoryHandler", {
             "_producedResource": {"_type": ITEMS.index(item), "_price": {"_numeric": 0}, "weight": 1.0},
             "_factories": [ref(x, "Factory") for x in station_ids],
-            "_stateController": ref(line, "StateController")})
+            "_stateController": ref(line, "StateController"),
+            "_uiProvider": ref(ui, "FactoryHandlerUIProvider")})
+        # The whole line takes taps, so a line that is offered but has no station yet can be bought.
+        s.component(line, "BoxCollider2D", {"size": [max(xs) - min(xs) + 0.7, 0.8],
+                                             "offset": [(min(xs) + max(xs)) / 2, COUNTER_Y + 0.35]})
         s.component(line, "StateController")
         line_ids.append(line)
     s.component(factories, "FactoriesController", {"_factoryHandlers": [ref(l, "FactoryHandler") for l in line_ids],
@@ -348,8 +382,162 @@ def build(level_name):
                                            "_resourceHolders": []}},
         {"type": "TaskManagerUIProvider"}])
 
+    hud = screen_interface(s, input_handler)
+    s.obj(currency)["components"][0]["fields"] = {"_uiProvider": ref(hud["counters"], "CurrencyCountersView")}
+    s.obj(hub)["components"][1]["fields"] = {
+        "_progressBar": ref(hud["bar"], "UiProgressSlider"), "_progressBarImage": ref(hud["fill"], "UiSpriteImage"),
+        "_progressBarSprites": ["Sprites/UI/bar_fill", "Sprites/UI/bar_fill_max"]}
+
     s.obj(sorter)["components"][0]["fields"]["_sortables"] = [ref(x, "ZSortable") for x in sortables]
     return s
+
+
+# ---- the interface -------------------------------------------------------------------------
+
+BUBBLE_Y = 1.2        # the bubbles open below the counter, clear of the top bar
+BUBBLE_SIZE = (250, 176)
+STAR_SPRITE = "Sprites/ResourceIcons/star"
+
+
+def caption(s, parent, id_, position, size, font=17, align="middleLeft"):
+    c = s.add("Caption " + id_, components=[rect((0.5, 0.5), None, (0.5, 0.5), position, size),
+                                            text(id_, font, align, color="#5A4632"), {"type": "UiTextLabel"}])
+    s.component(c, "SimpleLocalizable", {"_id": id_, "_text": ref(c, "UiTextLabel")})
+    s.adopt(parent, c)
+    return c
+
+
+def label(s, parent, name, position, size, font=18, align="middleRight", bold=True, color="#3C2A1A"):
+    t = s.add(name, components=[rect((0.5, 0.5), None, (0.5, 0.5), position, size), text("", font, align, bold, color)])
+    s.adopt(parent, t)
+    return t
+
+
+def button(s, parent, name, position, size, target, method, price_font=20):
+    b = s.add(name, components=[rect((0.5, 0.5), None, (0.5, 0.5), position, size),
+                                image("Sprites/UI/button", "sliced"),
+                                {"type": "Button", "fields": {"_transition": "spriteSwap",
+                                                              "_disabledSprite": "Sprites/UI/button_disabled",
+                                                              "_onClick": [call(target, "FactoryHandler", method)]}}])
+    s.adopt(parent, b)
+    icon = s.add("Coin", components=[rect((0, 0.5), None, (0, 0.5), (8, 0), (28, 28)),
+                                     image("Sprites/ResourceIcons/coin", _preserveAspect=True, _raycastTarget=False)])
+    s.adopt(b, icon)
+    t = s.add("Price", components=[rect((0, 0), (1, 1), (0.5, 0.5), (16, 0), (-40, 0)),
+                                   text("", price_font, "middleCenter", True, "#FFFFFF", shadow=True)])
+    s.adopt(b, t)
+    return b, t
+
+
+def station_bubbles(s, line, item, xs):
+    """The world canvas beside a line with its open bubble and its information bubble."""
+    cx = (min(xs) + max(xs)) / 2
+    w, h = BUBBLE_SIZE
+    canvas = s.add("Bubbles", position=[cx, BUBBLE_Y, -30], scale=[0.01, 0.01], components=[
+        {"type": "Canvas", "fields": {"_renderMode": "worldSpace", "_size": [w, h], "_pivot": [0.5, 0.5]}}])
+    s.adopt(line, canvas)
+
+    # Before the line is bought: its price and the open button.
+    open_bubble = s.add("Open Bubble", active=False, components=[stretch((0, 60), (0, 30)), image("Sprites/UI/bubble", "sliced")])
+    s.adopt(canvas, open_bubble)
+    open_icon = s.add("Icon", components=[rect((0.5, 1), None, (0.5, 1), (-70, -10), (40, 40)),
+                                          image("Sprites/ResourceIcons/" + item, _preserveAspect=True, _raycastTarget=False)])
+    s.adopt(open_bubble, open_icon)
+    open_name = label(s, open_bubble, "Name", (25, 18), (150, 30), 20, "middleLeft")
+    open_button, open_price = button(s, open_bubble, "Open Button", (0, -22), (170, 44), line, "TryOpenFactory")
+
+    # After it: level, item, income, production time, stars and the upgrade button.
+    bubble = s.add("Info Bubble", active=False, components=[stretch(), image("Sprites/UI/bubble", "sliced")])
+    s.adopt(canvas, bubble)
+    icon = s.add("Icon", components=[rect((0, 1), None, (0, 1), (12, -8), (34, 34)),
+                                     image("Sprites/ResourceIcons/" + item, _preserveAspect=True, _raycastTarget=False)])
+    s.adopt(bubble, icon)
+    name = label(s, bubble, "Name", (-10, 63), (130, 26), 19, "middleLeft")
+    level = label(s, bubble, "Level", (80, 63), (80, 26), 17, "middleRight", False)
+    caption(s, bubble, "station_income", (-45, 36), (140, 22))
+    income = label(s, bubble, "Income", (60, 36), (90, 22))
+    caption(s, bubble, "station_production_time", (-45, 14), (140, 22))
+    production = label(s, bubble, "Production Time", (60, 14), (90, 22))
+
+    stars_row = s.add("Stars", components=[rect((0.5, 0.5), None, (0.5, 0.5), (-75, -10), (84, 24)),
+                                           {"type": "HorizontalLayoutGroup", "fields": {"_spacing": 4,
+                                                                                       "_childControlWidth": False,
+                                                                                       "_childControlHeight": False,
+                                                                                       "_childForceExpandWidth": False,
+                                                                                       "_childForceExpandHeight": False}}])
+    s.adopt(bubble, stars_row)
+    stars = []
+    for n in range(3):
+        slot = s.add("Slot %d" % (n + 1), components=[rect(size=(24, 24)), image(STAR_SPRITE, _preserveAspect=True,
+                                                                                _color=[0.3, 0.3, 0.3, 0.35], _raycastTarget=False)])
+        s.adopt(stars_row, slot)
+        star = s.add("Star", active=False, components=[stretch(), image(STAR_SPRITE, _preserveAspect=True, _raycastTarget=False)])
+        s.adopt(slot, star)
+        stars.append(star)
+    progress = s.add("Star Progress", components=[rect((0.5, 0.5), None, (0.5, 0.5), (45, -10), (130, 16)),
+                                                  image("Sprites/UI/bar_back", "sliced", _raycastTarget=False),
+                                                  {"type": "Slider", "fields": {"_interactable": False, "_transition": "none"}}])
+    s.adopt(bubble, progress)
+    progress_fill = s.add("Fill", components=[stretch((6, 6)), image("Sprites/UI/bar_fill", "filled", _fillMethod="horizontal",
+                                                                     _raycastTarget=False)])
+    s.adopt(progress, progress_fill)
+    s.obj(progress)["components"][2]["fields"]["_fillRect"] = ref(progress_fill, "RectTransform")
+    caption(s, bubble, "station_upgrade", (-75, -52), (80, 22))
+    upgrade, upgrade_price = button(s, bubble, "Upgrade Button", (40, -52), (150, 44), line, "UpgradeFactoryHandler")
+
+    stars_provider = s.add("Stars Provider", components=[{"type": "StarsAndProgressBarUIProvider", "fields": {
+        "_stars": [ref(x, "Image") for x in stars], "_starSprites": [STAR_SPRITE] * 4,
+        "_progressBar": ref(progress, "Slider"), "_progressBarFill": ref(progress_fill, "Image"),
+        "_progressBarSprites": ["Sprites/UI/bar_fill", "Sprites/UI/bar_fill", "Sprites/UI/bar_fill_max"]}}])
+    s.adopt(canvas, stars_provider)
+
+    s.component(canvas, "FactoryHandlerUIProvider", {
+        "_factoryHandler": ref(line, "FactoryHandler"), "_resourceIcon": ref(icon, "Image"),
+        "_openBubble": ref(open_bubble), "_openButton": ref(open_button, "Button"), "_openButtonText": ref(open_price, "Text"),
+        "_bubble": ref(bubble), "_levelText": ref(level, "Text"), "_resourceNameText": ref(name, "Text"),
+        "_incomeText": ref(income, "Text"), "_productionTimeText": ref(production, "Text"),
+        "_upgradeButton": ref(upgrade, "Button"), "_upgradeButtonText": ref(upgrade_price, "Text"),
+        "_maxButtonSprite": "Sprites/UI/button_disabled", "_starsProvider": ref(stars_provider, "StarsAndProgressBarUIProvider")})
+    # The open bubble names the item too; it reads the same localised name.
+    s.component(open_name, "UiTextLabel")
+    s.component(open_name, "SimpleLocalizable", {"_id": "resource_" + item, "_text": ref(open_name, "UiTextLabel")})
+    return canvas
+
+
+def screen_interface(s, input_handler):
+    """The screen canvas: coin and gem counters and the level bar in a top bar."""
+    hud = s.add("Interface", components=[{"type": "Canvas", "fields": {"_renderMode": "screenSpace"}}])
+    events = s.add("Event System", components=[{"type": "EventSystem"},
+                                               {"type": "UiInputGate", "fields": {"_inputHandler": ref(input_handler, "InputHandler")}}])
+    top = s.add("Top Bar", components=[rect((0, 1), (1, 1), (0.5, 1), (0, -6), (-12, 104)), image("Sprites/UI/panel", "sliced")])
+    s.adopt(hud, top)
+
+    def counter(name, icon, anchor, pivot, position, width):
+        c = s.add(name, components=[rect(anchor, None, pivot, position, (width, 44)), image("Sprites/UI/counter", "sliced")])
+        s.adopt(top, c)
+        s.adopt(c, s.add("Icon", components=[rect((0, 0.5), None, (0.5, 0.5), (4, 0), (46, 46)),
+                                             image("Sprites/ResourceIcons/" + icon, _preserveAspect=True, _raycastTarget=False)]))
+        amount = s.add("Amount", components=[rect((0, 0), (1, 1), (0.5, 0.5), (14, 0), (-36, 0)),
+                                             text("0", 24, "middleCenter", True, "#FFFFFF", shadow=True)])
+        s.adopt(c, amount)
+        return amount
+
+    coins = counter("Coins Counter", "coin", (0, 1), (0, 1), (30, -10), 170)
+    gems = counter("Gems Counter", "gem", (1, 1), (1, 1), (-12, -10), 130)
+    s.component(hud, "CurrencyCountersView", {"_coinsText": ref(coins, "Text"), "_gemsText": ref(gems, "Text")})
+
+    bar = s.add("Level Bar", components=[rect((0.5, 0), None, (0.5, 0), (0, 12), (380, 26)),
+                                         image("Sprites/UI/bar_back", "sliced"),
+                                         {"type": "Slider", "fields": {"_interactable": False, "_transition": "none"}},
+                                         {"type": "UiProgressSlider"}])
+    s.adopt(top, bar)
+    fill = s.add("Fill", components=[stretch((8, 8)), image("Sprites/UI/bar_fill", "filled", _fillMethod="horizontal",
+                                                            _raycastTarget=False), {"type": "UiSpriteImage"}])
+    s.adopt(bar, fill)
+    s.obj(bar)["components"][2]["fields"]["_fillRect"] = ref(fill, "RectTransform")
+    s.adopt(bar, s.add("Star", components=[rect((1, 0.5), None, (0.5, 0.5), (0, 0), (40, 40)),
+                                           image(STAR_SPRITE, _preserveAspect=True, _raycastTarget=False)]))
+    return {"hud": hud, "events": events, "counters": hud, "bar": bar, "fill": fill}
 
 
 def main():
