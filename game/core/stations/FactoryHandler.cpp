@@ -235,9 +235,12 @@ void FactoryHandler::CheckIfUpdateAvaliable(ECurrencyType currencyType, Scalable
     if (coins && _status == EFactoryHandlerStatus::unavaliable && amount >= _openPrice)
         setStatus(EFactoryHandlerStatus::avaliable);
 
-    if (coins && _status == EFactoryHandlerStatus::opened && _level < _maxLevel && amount >= _upgradePrice)
+    // A change of gems says nothing about what the coins afford: the bubble's button follows
+    // the coin balance then too, instead of turning off until the next coin change.
+    const ScalableCurrency affordable = coins ? amount : CurrencyController::GetCurrentBalance(ECurrencyType::coins);
+    if (_status == EFactoryHandlerStatus::opened && _level < _maxLevel && affordable >= _upgradePrice)
         OnUpgradeAvaliableCheck.Invoke(true, true);
-    else if (coins && _status == EFactoryHandlerStatus::avaliable && amount >= _openPrice)
+    else if (_status == EFactoryHandlerStatus::avaliable && affordable >= _openPrice)
         OnUpgradeAvaliableCheck.Invoke(true, false);
     else
         OnUpgradeAvaliableCheck.Invoke(false, false);

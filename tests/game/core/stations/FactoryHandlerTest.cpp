@@ -277,6 +277,18 @@ TEST_F(FactoryHandlerTest, AvailabilityCheckFollowsStatusLevelAndCoins) {
     }
 }
 
+TEST_F(FactoryHandlerTest, AGemChangeLeavesTheUpgradeAffordableWhenTheCoinsCoverIt) {
+    store().SetInt("coffee_status", static_cast<int>(EFactoryHandlerStatus::opened));
+    store().SetInt("coffee_factories_opened", 1);
+    StartLine(LineSettings(EResourceType::coffee));
+    SetBalance(ECurrencyType::coins, ScalableCurrency(60.0f));  // the first upgrade costs 50
+    line->CheckIfUpdateAvaliable(ECurrencyType::gems, ScalableCurrency(3.0f));
+    EXPECT_EQ(LastCheck(), (std::pair{true, true}));
+    SetBalance(ECurrencyType::coins, ScalableCurrency(10.0f));
+    line->CheckIfUpdateAvaliable(ECurrencyType::gems, ScalableCurrency(3.0f));
+    EXPECT_EQ(LastCheck(), (std::pair{false, false}));
+}
+
 TEST_F(FactoryHandlerTest, AnOfferedLineStaysOfferedWhenCoinsDrop) {
     StartLine(LineSettings(EResourceType::coffee));
     SetBalance(ECurrencyType::coins, ScalableCurrency(100.0f));
