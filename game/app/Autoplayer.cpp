@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/app/MovingOutWindow.h"
 #include "game/core/orders/ClientsController.h"
 #include "game/core/orders/Tip.h"
 #include "game/core/orders/TaskManager.h"
@@ -58,9 +59,18 @@ void Autoplayer::Update() {
 
 void Autoplayer::Play() {
     // One tap per decision, as a person would make them.
+    if (MoveOut()) return;
     if (UnpackBoxes()) return;
     if (OpenOrUpgradeLines()) return;
     CollectTips();
+}
+
+bool Autoplayer::MoveOut() {
+    // Every line at its maximum: open the moving-out window and expand.
+    MovingOutWindow* window = engine().FindObjectOfType<MovingOutWindow>(true);
+    if (!window || window->state() != EMovingOutWindowState::ready) return false;
+    window->Expanse();
+    return true;
 }
 
 bool Autoplayer::UnpackBoxes() {

@@ -1,7 +1,8 @@
 #pragma once
 // A scripted player for the headless simulator and the offscreen run: a few times a second it
 // does what a patient player would do with the taps the game offers: unpack delivered
-// stations, open a line it can afford, buy the cheapest affordable upgrade, collect tips.
+// stations, open a line it can afford, buy the cheapest affordable upgrade, collect tips, and
+// move out to the next restaurant once every line is at its maximum.
 // It uses the same public calls the bubbles' buttons and the tap routing make; it never
 // reaches into private state. It also counts what the run's summary reports.
 #include <string>
@@ -36,6 +37,7 @@ protected:
 
 private:
     void Play();
+    bool MoveOut();
     bool UnpackBoxes();
     bool OpenOrUpgradeLines();
     void CollectTips();

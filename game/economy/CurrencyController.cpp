@@ -157,8 +157,10 @@ void CurrencyController::UpdateUIProvider() {
 // ---- lifecycle --------------------------------------------------------------------------
 
 void CurrencyController::Awake() {
-    for (const CurrencyController* other : engine().FindObjectsOfType<CurrencyController>(true)) {
+    for (CurrencyController* other : engine().FindObjectsOfType<CurrencyController>(true)) {
         if (other != this && other->_live) {
+            // The surviving controller shows the balances on this restaurant's counters.
+            if (_uiProvider) other->_uiProvider = _uiProvider;
             engine::Log::Debug("CurrencyController: another copy already keeps the balances; this one stays inert");
             return;
         }

@@ -81,6 +81,10 @@ public:
     static void ResetSaveables();
 
     // "currencies_coins", "currencies_gems".
+    // A counters view that is going away.
+    void ReleaseUIProvider(const CurrencyControllerUIProvider* provider) {
+        if (_uiProvider == provider) _uiProvider = nullptr;
+    }
     // Doubled income: while on, every put of coins is doubled. Switched by the income offers.
     static void SetDoubleIncomeActive(bool active) { _doubleIncomeActive = active; }
     static bool doubleIncomeActive() { return _doubleIncomeActive; }

@@ -1,6 +1,8 @@
 #include "game/economy/CurrencyControllerUIProvider.h"
 
+#include "engine/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/economy/CurrencyController.h"
 
 namespace game {
 
@@ -14,6 +16,11 @@ void CurrencyControllerUIProvider::setCoinsAmount(const ScalableCurrency& amount
 void CurrencyControllerUIProvider::setGemsAmount(const ScalableCurrency& amount) {
     _gemsAmount = amount;
     ShowAmount(ECurrencyType::gems, amount);
+}
+
+void CurrencyControllerUIProvider::OnDestroy() {
+    for (CurrencyController* controller : engine().FindObjectsOfType<CurrencyController>(true))
+        controller->ReleaseUIProvider(this);
 }
 
 }  // namespace game

@@ -20,6 +20,9 @@ public:
     virtual void HideCurrencyCounter(ECurrencyType type) = 0;
 
 protected:
+    // The counters go with their restaurant scene; the controller, which outlives it, must
+    // not keep pointing at them.
+    void OnDestroy() override;
     // Puts `amount` on the counter of `type`.
     virtual void ShowAmount(ECurrencyType type, const ScalableCurrency& amount) = 0;
 

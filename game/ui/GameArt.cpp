@@ -47,6 +47,12 @@ void GameArt::Register(engine::Graphics& graphics) {
     floor.grout = {214, 188, 152, 255};
     floor.groutWidth = 1.5f;
     ShapeTextures::AddChecker(cache, "Sprites/Restaurant/floor", floor);
+    engine::CheckerStyle park = floor;
+    park.diamond = true;
+    park.a = {222, 236, 214, 255};
+    park.b = {198, 222, 188, 255};
+    park.grout = {176, 204, 166, 255};
+    ShapeTextures::AddChecker(cache, "Sprites/Restaurant/floor_park", park);
     ShapeTextures::AddGradient(cache, "Sprites/Restaurant/wall", 64, 64, {170, 214, 204, 255}, {120, 178, 168, 255},
                                engine::GradientKind::Vertical);
     ShapeTextures::AddPanel(cache, "Sprites/Restaurant/counter",

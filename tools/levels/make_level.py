@@ -134,6 +134,13 @@ LEVELS = {
         # Waiting places: (customer x, y), the worker stands beside them towards the aisle.
         "places": [(-1.9, 0.9), (1.9, 0.9), (-1.9, -1.1), (1.9, -1.1)],
     },
+    # The second restaurant: four lines, two of them new items, and more seats.
+    "Level 1": {
+        "settings": "Levels/Level 1",
+        "floor": "Sprites/Restaurant/floor_park",
+        "lines": [("coffee", [-2.2, -1.6]), ("hotDog", [-0.9, -0.3]), ("donut", [0.4, 1.0]), ("lemonade", [1.65, 2.25])],
+        "places": [(-1.9, 1.0), (1.9, 1.0), (-1.9, -0.6), (1.9, -0.6), (-1.9, -2.2), (1.9, -2.2)],
+    },
 }
 
 COUNTER_Y = 2.75   # stations stand on the counter
@@ -387,6 +394,9 @@ def build(level_name):
     s.obj(hub)["components"][1]["fields"] = {
         "_progressBar": ref(hud["bar"], "UiProgressSlider"), "_progressBarImage": ref(hud["fill"], "UiSpriteImage"),
         "_progressBarSprites": ["Sprites/UI/bar_fill", "Sprites/UI/bar_fill_max"]}
+    window = moving_out_window(s, hud)
+    s.obj(hub)["components"][1]["fields"]["_movingOutWindow"] = ref(window, "MovingOutWindow")
+    s.add("Scene Controller", components=[{"type": "SceneController"}])
 
     s.obj(sorter)["components"][0]["fields"]["_sortables"] = [ref(x, "ZSortable") for x in sortables]
     return s
@@ -538,6 +548,63 @@ def screen_interface(s, input_handler):
     s.adopt(bar, s.add("Star", components=[rect((1, 0.5), None, (0.5, 0.5), (0, 0), (40, 40)),
                                            image(STAR_SPRITE, _preserveAspect=True, _raycastTarget=False)]))
     return {"hud": hud, "events": events, "counters": hud, "bar": bar, "fill": fill}
+
+
+def moving_out_window(s, hud):
+    """The moving-out window: this restaurant and the next, the goal, and the expansion button.
+    A button beside the level bar opens it; it opens locked until every line is at its maximum."""
+    top = s.obj(hud["hud"])["children"][0]
+    opener = s.add("Moving Out Button", components=[rect((1, 0), None, (1, 0), (-8, 6), (56, 40)),
+                                                    image("Sprites/UI/button", "sliced")])
+    s.adopt(top, opener)
+    s.adopt(opener, s.add("Icon", components=[rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (30, 30)),
+                                              image("Sprites/UI/arrow_up", _preserveAspect=True, _raycastTarget=False)]))
+    window = s.add("Moving Out Window", active=False, components=[
+        rect((0.5, 0.5), None, (0.5, 0.5), (0, 40), (470, 420)), image("Sprites/UI/panel", "sliced")])
+    s.adopt(hud["hud"], window)
+    s.obj(opener)["components"].append({"type": "Button", "fields": {"_onClick": [call(window, "GameObject", "SetActive", True)]}})
+
+    def label(name, position, size, font, bold=False, color="#6B4A2F"):
+        t = s.add(name, components=[rect((0.5, 1), None, (0.5, 1), position, size), text("", font, "middleCenter", bold, color)])
+        s.adopt(window, t)
+        return t
+
+    title = label("Title", (0, -18), (420, 44), 28, True)
+    s.component(title, "UiTextLabel")
+    s.component(title, "SimpleLocalizable", {"_id": "movingout_window_title", "_text": ref(title, "UiTextLabel")})
+    current = label("Current Restaurant", (-105, -90), (200, 40), 20, True)
+    arrow = s.add("Arrow", components=[rect((0.5, 1), None, (0.5, 1), (0, -80), (40, 40)),
+                                       image("Sprites/UI/arrow_up", _preserveAspect=True, _raycastTarget=False)])
+    s.adopt(window, arrow)
+    new = label("Next Restaurant", (105, -90), (200, 40), 20, True)
+    current_image = s.add("Current Picture", components=[rect((0.5, 1), None, (0.5, 1), (-105, -140), (120, 90)),
+                                                         image(None, _preserveAspect=True, _raycastTarget=False)])
+    new_image = s.add("Next Picture", components=[rect((0.5, 1), None, (0.5, 1), (105, -140), (120, 90)),
+                                                  image(None, _preserveAspect=True, _raycastTarget=False)])
+    s.adopt(window, current_image)
+    s.adopt(window, new_image)
+    goal = label("Goal", (0, -250), (420, 60), 18)
+    expand = s.add("Expand Button", components=[rect((0.5, 0), None, (0.5, 0), (0, 30), (240, 64)),
+                                                image("Sprites/UI/button", "sliced"),
+                                                {"type": "Button", "fields": {"_transition": "spriteSwap",
+                                                                              "_disabledSprite": "Sprites/UI/button_disabled",
+                                                                              "_onClick": [call(window, "MovingOutWindow", "Expanse")]}}])
+    s.adopt(window, expand)
+    expand_text = s.add("Text", components=[rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+                                            text("", 24, "middleCenter", True, "#FFFFFF", shadow=True)])
+    s.adopt(expand, expand_text)
+    s.component(expand_text, "UiTextLabel")
+    s.component(expand_text, "SimpleLocalizable", {"_id": "movingout_window_expand", "_text": ref(expand_text, "UiTextLabel")})
+    close = s.add("Close", components=[rect((1, 1), None, (0.5, 0.5), (-12, -12), (44, 44)), image("Sprites/UI/dot"),
+                                       {"type": "Button", "fields": {"_onClick": [call(window, "GameObject", "SetActive", False)]}}])
+    s.adopt(window, close)
+    s.component(window, "MovingOutWindow", {
+        "_currentBranchName": ref(current, "Text"), "_newBranchName": ref(new, "Text"),
+        "_currentBranchImage": ref(current_image, "Image"), "_newBranchImage": ref(new_image, "Image"),
+        "_goalText": ref(goal, "Text"), "_expansionButton": ref(expand, "Button"),
+        "_openWindowButtonImage": ref(opener, "Image"),
+        "_openWindowButtonSprites": ["Sprites/UI/button_disabled", "Sprites/UI/button"]})
+    return window
 
 
 def main():
