@@ -198,11 +198,13 @@ TEST_F(LoadingTest, TheBarFillsAtMostAt095PerSecondAndTheScreenOutlivesTheSceneC
 
     const double start = eng->time().time();
     std::vector<float> values;
+    std::string lastPercent;  // read while the screen exists: it goes once its bar is full
     bool seenOverTheLevel = false;
     while (eng->FindObjectOfType<Loading>(true) && eng->time().time() - start < 5.0) {
         eng->Tick(0.02f);
         if (!eng->FindObjectOfType<Loading>(true)) break;
         values.push_back(bar->value());
+        lastPercent = percent->text();
         EXPECT_EQ(percent->text(), std::to_string(static_cast<int>(loading.displayedProgress() * 100.0f)) + "%");
         // The level is there at once; the screen stays over it, its bar still filling.
         if (HasObject("In Level 0") && bar->value() < 0.5f) seenOverTheLevel = true;
@@ -214,7 +216,7 @@ TEST_F(LoadingTest, TheBarFillsAtMostAt095PerSecondAndTheScreenOutlivesTheSceneC
     ASSERT_FALSE(values.empty());
     EXPECT_FLOAT_EQ(values.front(), 0.0f);
     EXPECT_FLOAT_EQ(values.back(), 1.0f);
-    EXPECT_EQ(percent->text(), "100%");
+    EXPECT_EQ(lastPercent, "100%");
     for (std::size_t i = 1; i < values.size(); ++i) {
         EXPECT_GE(values[i], values[i - 1]);
         EXPECT_LE(values[i] - values[i - 1], 0.02f * Loading::kBarFillRate + 1e-5f) << "frame " << i;
