@@ -38,7 +38,7 @@ std::string FormatNumber(double value) {
 
 const char* ApplicationOptions::Usage() {
     return "usage: bistro [--headless] [--seconds N] [--store FILE] [--level NAME] [--autoplay]\n"
-           "              [--screenshot FILE.png] [--lang en|ru]\n";
+           "              [--screenshot FILE.png [--show OBJECT]...] [--lang en|ru]\n";
 }
 
 ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& args) {
@@ -66,6 +66,7 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
         } else if (a == "--store") o.store = value();
         else if (a == "--level") o.level = value();
         else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--show") o.show.push_back(value());
         else if (a == "--lang") {
             const std::string& v = value();
             if (v != "en" && v != "ru") throw std::invalid_argument("--lang is en or ru, not '" + v + "'");
@@ -118,6 +119,12 @@ void Application::RenderFrame() { engine::SceneRenderer::RenderFrame(*_engine, *
 
 int Application::RenderScreenshot() {
     RunVirtual(_options.seconds.value_or(0.0));
+    // Windows a tap would open, shown for the picture.
+    for (const std::string& path : _options.show) {
+        if (engine::GameObject* object = _engine->activeScene().Find(path)) object->SetActive(true);
+        else engine::Log::Warning("--show: no object '" + path + "' in " + _engine->activeScene().name());
+    }
+    _engine->Tick(_engine->time().fixedDeltaTime());
     RenderFrame();
     try {
         _graphics->device().SaveScreenshot(*_options.screenshot);

@@ -24,6 +24,7 @@ struct ApplicationOptions {
     std::optional<std::string> level;    // start in this scene instead of the saved one
     std::optional<std::string> screenshot;
     std::optional<std::string> language;  // "en" or "ru"
+    std::vector<std::string> show;        // objects switched on before a screenshot ("Interface/Window")
     bool help = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.

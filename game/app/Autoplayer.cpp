@@ -66,9 +66,13 @@ void Autoplayer::Play() {
 }
 
 bool Autoplayer::MoveOut() {
-    // Every line at its maximum: open the moving-out window and expand.
+    // Every line at its maximum: open the moving-out window, then press its button.
     MovingOutWindow* window = engine().FindObjectOfType<MovingOutWindow>(true);
     if (!window || window->state() != EMovingOutWindowState::ready) return false;
+    if (!window->gameObject().activeSelf()) {
+        window->gameObject().SetActive(true);
+        return true;
+    }
     window->Expanse();
     return true;
 }

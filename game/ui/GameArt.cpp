@@ -80,6 +80,19 @@ void GameArt::Register(engine::Graphics& graphics) {
     ShapeTextures::AddRing(cache, "Sprites/UI/ring_back", 64, 8.0f, {255, 255, 255, 150});
     ShapeTextures::AddRing(cache, "Sprites/UI/ring_fill", 64, 8.0f, kTeal);
     ShapeTextures::AddCircle(cache, "Sprites/UI/dot", 32, {255, 255, 255, 255});
+
+    // Restaurant pictures of the moving-out window, by restaurant name.
+    const std::pair<const char*, const char*> restaurants[] = {
+        {"corner_bistro", "\xF0\x9F\x8F\xAA"},  // convenience store
+        {"park_cafe", "\xF0\x9F\x8C\xB3"},      // deciduous tree
+        {"station_diner", "\xF0\x9F\x9A\x89"},  // station
+        {"seaside_grill", "\xF0\x9F\x8F\x96\xEF\xB8\x8F"},
+        {"city_food_court", "\xF0\x9F\x8F\x99\xEF\xB8\x8F"},
+        {"unknown_restaurant", "\xE2\x9D\x93"},  // question mark
+    };
+    for (const auto& [name, emoji] : restaurants)
+        if (const engine::Sprite* glyph = graphics.emoji().Glyph(emoji))
+            cache.AddSprite(std::string("Sprites/Restaurants/") + name, *glyph);
 }
 
 }  // namespace game

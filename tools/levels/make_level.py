@@ -584,6 +584,7 @@ def moving_out_window(s, hud):
     s.adopt(window, current_image)
     s.adopt(window, new_image)
     goal = label("Goal", (0, -250), (420, 60), 18)
+    s.obj(goal)["components"][1]["fields"]["_wrap"] = True
     expand = s.add("Expand Button", components=[rect((0.5, 0), None, (0.5, 0), (0, 30), (240, 64)),
                                                 image("Sprites/UI/button", "sliced"),
                                                 {"type": "Button", "fields": {"_transition": "spriteSwap",
