@@ -121,14 +121,14 @@ void Engine::Destroy(GameObject& object) {
     if (object._destroyPending) return;
     object._destroyPending = true;
     _destroyObjects.push_back(&object);
-    if (!_inFrame && _hookDepth == 0) FlushDestroyed();
+    if (!inFrame() && _hookDepth == 0) FlushDestroyed();
 }
 
 void Engine::Destroy(Component& component) {
     if (component._destroyed) return;
     component._destroyed = true;
     _destroyComponents.push_back(&component);
-    if (!_inFrame && _hookDepth == 0) FlushDestroyed();
+    if (!inFrame() && _hookDepth == 0) FlushDestroyed();
 }
 
 void Engine::CallDestroyHooks(GameObject& object) {
@@ -228,7 +228,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
 }
 
 void Engine::LoadScene(const std::string& name) {
-    if (_inFrame) {
+    if (inFrame()) {
         _loads.push_back(PendingLoad{name, nullptr, nullptr, std::nullopt, {}});
         return;
     }
@@ -307,7 +307,6 @@ void Engine::ProcessSceneLoads() {
 
 void Engine::Tick(float frameSeconds) {
     if (_quit) return;
-    _inFrame = true;
     _time._frameRunning = true;
     _time._deltaTime = std::min(frameSeconds, _time._maximumDeltaTime);
     _time._unscaledTime += frameSeconds;
@@ -336,7 +335,6 @@ void Engine::Tick(float frameSeconds) {
     _input.EndFrame();
     ++_time._frameCount;
     _time._frameRunning = false;
-    _inFrame = false;
 }
 
 void Engine::RunFor(double seconds, float frameSeconds) {

@@ -119,7 +119,8 @@ public:
     void Tick(float frameSeconds);
     // Runs frames of `frameSeconds` until `seconds` of game time have passed.
     void RunFor(double seconds, float frameSeconds);
-    bool inFrame() const { return _inFrame; }
+    // The frame flag lives in Time, which routines read to place their frame waits.
+    bool inFrame() const { return _time._frameRunning; }
     std::function<void()> onRender;
 
     void SetApplicationPaused(bool paused);
@@ -137,7 +138,7 @@ public:
     public:
         explicit HookScope(Engine& engine) : _engine(engine) { ++_engine._hookDepth; }
         ~HookScope() {
-            if (--_engine._hookDepth == 0 && !_engine._inFrame) _engine.FlushDestroyed();
+            if (--_engine._hookDepth == 0 && !_engine.inFrame()) _engine.FlushDestroyed();
         }
         HookScope(const HookScope&) = delete;
         HookScope& operator=(const HookScope&) = delete;
@@ -199,7 +200,6 @@ private:
     };
     std::vector<PendingLoad> _loads;
 
-    bool _inFrame = false;
     int _hookDepth = 0;
     bool _flushing = false;
     bool _quitRequested = false;

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/graphics/Color.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 
@@ -201,8 +202,7 @@ void SkeletonAnimation::Render(Graphics& graphics) {
         draw.size = {quad.width, quad.height};
         draw.scale = {quad.scale.x, quad.scale.y};
         draw.rotation = quad.rotation;
-        auto to8 = [](float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
-        draw.tint = SDL_Color{to8(quad.color.r), to8(quad.color.g), to8(quad.color.b), to8(quad.color.a)};
+        draw.tint = Color{quad.color.r, quad.color.g, quad.color.b, quad.color.a}.ToSdl();
         draw.z = quad.z;
         draw.space = DrawSpace::World;
         graphics.drawList().AddSprite(*sprite, draw);
