@@ -252,8 +252,11 @@ def build(level_name):
     for item, xs in plan["lines"]:
         line = s.add(item + " line")
         s.adopt(factories, line)
+        offer = for_sale_look(s, line, item, xs)
         for status in ["Unavaliable", "Avaliable", "Opened"]:
-            s.adopt(line, s.add(status, components=[state()]))
+            shown = [call(offer, "GameObject", "SetActive", True)] if status == "Avaliable" else []
+            hidden = [call(offer, "GameObject", "SetActive", False)] if status == "Avaliable" else []
+            s.adopt(line, s.add(status, components=[state(enter=shown, exit_=hidden)]))
         station_ids = []
         for n, x in enumerate(xs):
             # Stations come up when their line delivers them, in their box.
@@ -400,6 +403,17 @@ def build(level_name):
 
     s.obj(sorter)["components"][0]["fields"]["_sortables"] = [ref(x, "ZSortable") for x in sortables]
     return s
+
+
+def for_sale_look(s, line, item, xs):
+    """While a line is offered for purchase its stations' places on the counter show the item
+    faintly, so the player sees where to tap before anything has been bought."""
+    offer = s.add("For Sale", active=False)
+    s.adopt(line, offer)
+    for n, x in enumerate(xs):
+        s.adopt(offer, s.add("Place %d" % (n + 1), position=[x, COUNTER_Y + 0.3, 9],
+                             components=[sprite("Sprites/ResourceIcons/" + item, 0.55, 0.55, [1, 1, 1, 0.4])]))
+    return offer
 
 
 # ---- the interface -------------------------------------------------------------------------

@@ -71,6 +71,7 @@ protected:
 
 TEST_F(QualityCheckSceneTest, MeasuresAgainEveryDelayAndShowsTheLevel) {
     Load(true);
+    check->developmentBuild = true;  // the label shows in development builds only; a release test run must agree
     eng.Tick(1.0f / 60.0f);
     EXPECT_NEAR(check->fps(), 60.0f, 0.01f);
     EXPECT_EQ(QualitySettings::qualityLevel(), 2);
