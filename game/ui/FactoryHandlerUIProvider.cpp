@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/app/ComponentExtension.h"
 #include "game/config/ConfigSetter.h"
 #include "game/core/stations/FactoryHandler.h"
 #include "game/ui/LocalizationManager.h"
@@ -73,6 +75,9 @@ void FactoryHandlerUIProvider::Fields(engine::FieldVisitor& v, FactoryHandlerUIP
     v("_upgradeButtonText", self._upgradeButtonText);
     v("_maxButtonSprite", self._maxButtonSprite);
     v("_starsProvider", self._starsProvider);
+    v("_push", self._push);
+    v("_gem", self._gem);
+    v("_gemScaleAnimationCurve", self._gemScaleAnimationCurve);
 }
 
 FactoryHandlerUIProvider::~FactoryHandlerUIProvider() = default;
@@ -103,6 +108,7 @@ void FactoryHandlerUIProvider::Initialize(EResourceType resourceType) {
         if (holder.localScale.x > 0) holder.localScale.x = -holder.localScale.x;
     }
     ShowResourceName();
+    if (!_basicAnimations) _basicAnimations.emplace(*this);
 }
 
 void FactoryHandlerUIProvider::CloseOpenedBubble() {
@@ -145,7 +151,11 @@ void FactoryHandlerUIProvider::UpdateBubble(std::optional<IntPair> starStage, st
     if (_upgradeButtonText) _upgradeButtonText->setText(_factoryHandler->upgradePrice().ToDisplayString());
 
     const bool isMax = _factoryHandler->level() == _factoryHandler->maxLevel();
-    if (starStage && starsProgress && _starsProvider) _starsProvider->UpdateState(*starStage, *starsProgress, isMax);
+    if (starStage && starsProgress) {
+        if (_starsProvider) _starsProvider->UpdateState(*starStage, *starsProgress, isMax);
+        // The progress starts afresh at a star: the star just earned paid gems.
+        if (*starsProgress <= 0.0f && *starStage != IntPair{0, 0}) PlayGemReward();
+    }
 
     if (isMax) {
         if (_upgradeButton) _upgradeButton->setDisabledSprite(_maxButtonSprite);
@@ -155,12 +165,28 @@ void FactoryHandlerUIProvider::UpdateBubble(std::optional<IntPair> starStage, st
             _upgradeButtonText->setColor(color);
             _upgradeButtonText->setText(Capitalized(LocalizationManager::GetLocalized(_maxLocalizationKey)));
         }
+        // No star is left to earn; the last one's gem may finish its pop first.
+        if (_gem) ComponentExtension::InvokeDelegate(*this, [this] { _gem->gameObject().SetActive(false); }, _gemHideDelay);
     }
 }
 
-void FactoryHandlerUIProvider::UpdateUpgradeButtonStatus(bool avaliable, bool /*opened*/) {
+void FactoryHandlerUIProvider::PlayGemReward() {
+    if (!_gem || !_basicAnimations) return;
+    _basicAnimations->AnimateScale(_gem->transform(), _gemScaleAnimationCurve, false, 1.0f);
+    _basicAnimations->AnimateAlpha(*_gem, _gemScaleAnimationCurve, false);
+}
+
+void FactoryHandlerUIProvider::UpdateUpgradeButtonStatus(bool avaliable, bool opened) {
     if (_upgradeButton) _upgradeButton->setInteractable(avaliable);
     if (_openButton) _openButton->setInteractable(avaliable);
+    if (!_push) return;
+    if (!avaliable) {
+        _push->gameObject().SetActive(false);
+        return;
+    }
+    _push->gameObject().SetActive(true);
+    _push->state().SetAnimation(0, std::string(_pushAnimationPrefix) + (opened ? _pushUpgradeAnimation : _pushOpenAnimation),
+                                false);
 }
 
 void FactoryHandlerUIProvider::Localize() {

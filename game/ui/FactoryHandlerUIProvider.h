@@ -4,17 +4,23 @@
 // income per item, production time, upgrade price and button, stars and star progress).
 // Everything follows the line's events; a tap on the line toggles its bubble, and at most one
 // bubble of the whole restaurant is open at a time. A tap on empty ground closes it.
+// A pointer over the line shows whenever something there is affordable: an arrow for an
+// upgrade, an exclamation mark for the purchase. When a star pays gems, a gem pops up in
+// the information bubble.
 #include <optional>
 #include <string>
 
+#include "engine/animation/AnimationCurve.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/core/stations/IFactoryHandlerUIProvider.h"
 #include "game/core/stations/IntPair.h"
+#include "game/ui/BasicAnimations.h"
 #include "game/ui/ILocalizable.h"
 
 namespace engine {
 class Button;
+class SkeletonAnimation;
 class GameObject;
 class Text;
 class UiImage;
@@ -31,6 +37,12 @@ public:
     static constexpr const char* _resourceLocalizationKeyPrefix = "resource_";
     static constexpr const char* _secondsLocalizationKey = "seconds_shortened";
     static constexpr const char* _maxLocalizationKey = "max";
+    // The pointer's animations: this prefix, then the upgrade's or the purchase's name.
+    static constexpr const char* _pushAnimationPrefix = "active_";
+    static constexpr const char* _pushUpgradeAnimation = "arrow";
+    static constexpr const char* _pushOpenAnimation = "ExclamationPoint";
+    // How long the gem may finish its pop once the line is at its maximum level.
+    static constexpr float _gemHideDelay = 0.8f;
 
     ~FactoryHandlerUIProvider() override;
 
@@ -60,6 +72,7 @@ private:
     void ShowLevelText();
     void ShowResourceName();
     void ShowProductionTime();
+    void PlayGemReward();
     void Unsubscribe();
 
     static engine::GameObject* _nowOpenedBubble;
@@ -78,6 +91,10 @@ private:
     engine::Text* _upgradeButtonText = nullptr;
     std::string _maxButtonSprite;
     StarsAndProgressBarUIProvider* _starsProvider = nullptr;
+    engine::SkeletonAnimation* _push = nullptr;
+    engine::UiImage* _gem = nullptr;
+    engine::AnimationCurve _gemScaleAnimationCurve;
+    std::optional<BasicAnimations> _basicAnimations;
 
     bool _initialized = false;
 };

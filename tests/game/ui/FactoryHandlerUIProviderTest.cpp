@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "../core/stations/StationsTestScene.h"
+#include "engine/animation/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/core/stations/FactoryHandler.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/StarsAndProgressBarUIProvider.h"
@@ -84,6 +86,7 @@ protected:
                 if (o["id"] == lineIds[i]) {
                     o["components"][0]["fields"]["_uiProvider"] = Ref(base, "FactoryHandlerUIProvider");
                     o["children"].push_back(base);
+                    o["children"].push_back(base + 15);
                 }
             const json fields{{"_factoryHandler", Ref(lineIds[i], "FactoryHandler")},
                               {"_openBubble", Ref(base + 1)}, {"_openButton", Ref(base + 3, "Button")},
@@ -92,7 +95,9 @@ protected:
                               {"_incomeText", Ref(base + 7, "Text")}, {"_productionTimeText", Ref(base + 8, "Text")},
                               {"_upgradeButton", Ref(base + 9, "Button")}, {"_upgradeButtonText", Ref(base + 10, "Text")},
                               {"_maxButtonSprite", "Sprites/UI/max"},
-                              {"_starsProvider", Ref(base + 11, "StarsAndProgressBarUIProvider")}};
+                              {"_starsProvider", Ref(base + 11, "StarsAndProgressBarUIProvider")},
+                              {"_push", Ref(base + 15, "SkeletonAnimation")}, {"_gem", Ref(base + 16, "Image")},
+                              {"_gemScaleAnimationCurve", {{"keys", json::array({{0, 0}, {0.1, 1}, {0.2, 0.5}})}}}};
             auto& objects = doc["objects"];
             objects.push_back(Object(base, "Bubbles",
                                      json::array({json{{"type", "Canvas"}, {"fields", {{"_renderMode", "worldSpace"}}}},
@@ -101,7 +106,7 @@ protected:
             objects.push_back(Object(base + 1, "Open Bubble", json::array({json{{"type", "RectTransform"}}}),
                                      json::array({base + 3}), false));
             objects.push_back(Object(base + 2, "Info Bubble", json::array({json{{"type", "RectTransform"}}}),
-                                     json::array({base + 5, base + 6, base + 7, base + 8, base + 9, base + 12}), false));
+                                     json::array({base + 5, base + 6, base + 7, base + 8, base + 9, base + 12, base + 16}), false));
             objects.push_back(ButtonWithLabel(base + 3, "Open Button", base + 4, lineIds[i], "TryOpenFactory"));
             objects.push_back(Label(base + 4, "Price"));
             objects.push_back(Label(base + 5, "Level"));
@@ -117,6 +122,13 @@ protected:
             objects.push_back(Object(base + 12, "Stars", json::array({json{{"type", "RectTransform"}}}), json::array({base + 13})));
             objects.push_back(Object(base + 13, "Slot", json::array({json{{"type", "RectTransform"}}}), json::array({base + 14})));
             objects.push_back(Object(base + 14, "Star", json::array({json{{"type", "RectTransform"}}, json{{"type", "Image"}}})));
+            objects.push_back(Object(base + 15, "Pointer",
+                                     json::array({json{{"type", "SkeletonAnimation"}, {"fields", {{"skeleton", "UI/push"}}}}}),
+                                     json::array(), false));
+            json gem = Object(base + 16, "Gem", json::array({json{{"type", "RectTransform"}},
+                                                             json{{"type", "Image"}, {"fields", {{"_color", {1, 1, 1, 0}}}}}}));
+            gem["transform"] = {{"scale", {0, 0}}};
+            objects.push_back(std::move(gem));
         }
         LoadScene(doc.dump());
         lines = eng->FindObjectsOfType<FactoryHandler>();
@@ -149,6 +161,19 @@ protected:
     }
     engine::Text& UpgradeText(std::size_t line = 0) {
         return *Part(line, "Info Bubble/Upgrade Button/Price").GetComponent<engine::Text>();
+    }
+    engine::GameObject& Pointer(std::size_t line = 0) {
+        engine::GameObject* o = lines[line]->gameObject().Find("Pointer");
+        EXPECT_NE(o, nullptr);
+        return *o;
+    }
+    engine::GameObject& Gem(std::size_t line = 0) { return Part(line, "Info Bubble/Gem"); }
+    float GemAlpha(std::size_t line = 0) { return Gem(line).GetComponent<engine::UiImage>()->color().a; }
+    // Buys upgrades until the line stands at `level`.
+    void UpgradeTo(int level, std::size_t line = 0) {
+        SetBalance(ECurrencyType::coins, ScalableCurrency(1.0f, "c"));
+        while (lines[line]->level() < level) lines[line]->UpgradeFactoryHandler();
+        ASSERT_EQ(lines[line]->level(), level);
     }
 
     std::vector<FactoryHandler*> lines;
@@ -231,6 +256,66 @@ TEST_F(FactoryHandlerUIProviderTest, BuyingALineClosesItsOpenBubbleAndNeverOpens
     lines[1]->TryOpenFactory();
     EXPECT_EQ(lines[1]->status(), game::EFactoryHandlerStatus::opened);
     EXPECT_FALSE(Part(1, "Open Bubble").activeSelf());
+}
+
+TEST_F(FactoryHandlerUIProviderTest, ThePointerShowsWhatIsAffordableAtTheLine) {
+    LoadLines({Opened(EResourceType::coffee), Offered(EResourceType::hotDog)});
+    struct Case {
+        std::string what;
+        std::size_t line;
+        bool affordable;
+        const char* animation;  // null: hidden
+    };
+    const std::vector<Case> cases = {
+        {"an affordable upgrade shows the arrow", 0, true, "active_arrow"},
+        {"an affordable purchase shows the exclamation mark", 1, true, "active_ExclamationPoint"},
+        {"too few coins for the upgrade hide it", 0, false, nullptr},
+        {"too few coins for the purchase hide it", 1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScalableCurrency price = c.line == 0 ? lines[0]->upgradePrice() : lines[1]->openPrice();
+        SetBalance(ECurrencyType::coins, c.affordable ? price : price - ScalableCurrency(1.0f));
+        ASSERT_EQ(Pointer(c.line).activeSelf(), c.animation != nullptr);
+        if (!c.animation) continue;
+        auto* push = Pointer(c.line).GetComponent<engine::SkeletonAnimation>();
+        const engine::TrackEntry* entry = push->state().GetCurrent(0);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->animationName(), c.animation);
+        EXPECT_FALSE(entry->loop());
+    }
+}
+
+TEST_F(FactoryHandlerUIProviderTest, AStarPopsTheGemUpAlongItsCurve) {
+    LoadLines({Opened(EResourceType::coffee)});
+    UpgradeTo(9);
+    eng->Tick(0.02f);
+    EXPECT_EQ(Gem().transform().localScale, (engine::Vec3{0, 0, 1})) << "no star yet: no gem";
+    EXPECT_FLOAT_EQ(GemAlpha(), 0.0f);
+
+    UpgradeTo(10);  // the first star
+    eng->Tick(0.02f);
+    eng->Tick(0.02f);
+    EXPECT_GT(Gem().transform().localScale.x, 0.0f);
+    EXPECT_FLOAT_EQ(Gem().transform().localScale.z, 1.0f);
+    EXPECT_GT(GemAlpha(), 0.0f);
+    Run(0.5);
+    EXPECT_EQ(Gem().transform().localScale, (engine::Vec3{0.5f, 0.5f, 0.5f})) << "the curve's last value";
+    EXPECT_FLOAT_EQ(GemAlpha(), 0.5f);
+    EXPECT_TRUE(Gem().activeSelf());
+
+    UpgradeTo(11);
+    Run(0.5);
+    EXPECT_EQ(Gem().transform().localScale, (engine::Vec3{0.5f, 0.5f, 0.5f})) << "past the star nothing plays";
+}
+
+TEST_F(FactoryHandlerUIProviderTest, AtTheMaximumLevelTheGemGoesAShortWhileLater) {
+    LoadLines({Opened(EResourceType::coffee, 3)});
+    UpgradeTo(3);
+    Run(0.7);
+    EXPECT_TRUE(Gem().activeSelf()) << "a last star's gem may still finish";
+    Run(0.2);
+    EXPECT_FALSE(Gem().activeSelf());
 }
 
 }  // namespace

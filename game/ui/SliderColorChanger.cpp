@@ -1,0 +1,35 @@
+#include "game/ui/SliderColorChanger.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+
+namespace game {
+
+REGISTER_COMPONENT(SliderColorChanger, engine::Component);
+
+void SliderColorChanger::Fields(engine::FieldVisitor& v, SliderColorChanger& self) {
+    v("_slider", self._slider);
+    v("_gradient", self._gradient);
+}
+
+void SliderColorChanger::Start() {
+    if (!_slider || _subscribed) return;
+    if (engine::RectTransform* fill = _slider->fillRect()) _fill = fill->GetComponent<engine::Graphic>();
+    _subscribed = true;
+    _slider->onValueChanged += engine::Delegate<float>(this, &SliderColorChanger::OnSliderValueChanged);
+}
+
+void SliderColorChanger::OnSliderValueChanged(float value) {
+    if (_fill) _fill->setColor(_gradient.Evaluate(value));
+}
+
+void SliderColorChanger::OnDestroy() {
+    if (!_subscribed) return;
+    _subscribed = false;
+    _slider->onValueChanged -= engine::Delegate<float>(this, &SliderColorChanger::OnSliderValueChanged);
+}
+
+}  // namespace game
