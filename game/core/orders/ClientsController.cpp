@@ -193,6 +193,7 @@ void ClientsController::PlayCoinsFx(std::size_t placeIndex) {
     if (!fx) return;
     fx->gameObject().SetActive(true);
     fx->PlayOnce(std::string(_coinAnimationName));
+    OnCoinsFxPlayed.Invoke(fx->gameObject().position());
 }
 
 void ClientsController::SendAway(AbstractClient* client, const ScalableCurrency& tipRevenue) {

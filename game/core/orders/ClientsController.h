@@ -24,6 +24,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
+#include "engine/scene/Transform.h"
 #include "game/core/orders/ClientWaitingPlace.h"
 #include "game/economy/ScalableCurrency.h"
 
@@ -46,6 +47,9 @@ public:
     engine::Event<> OnNewClientAppeared;
     // A customer has received an item.
     engine::Event<Resource*, AbstractClient*> OnClientRecievedResource;
+    // A place's coin effect has just started playing, at this world position (the effect's);
+    // the interface sends coins from there to the coin counter.
+    engine::Event<engine::Vec3> OnCoinsFxPlayed;
 
     // From the task manager when it is created: the most customers at a time, and every
     // customer's walking speed before the saved speed factor (applied when this starts).

@@ -1,0 +1,19 @@
+#pragma once
+// The scene-file form of a Vec3 field: [x, y, z].
+#include <nlohmann/json.hpp>
+
+#include <string_view>
+
+#include "engine/scene/FieldVisitor.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr bool kCustom = true;
+    static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Vec3& value);
+    static nlohmann::json Write(FieldVisitor& v, const Vec3& value);
+};
+
+}  // namespace engine

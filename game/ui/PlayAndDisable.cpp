@@ -1,0 +1,51 @@
+#include "game/ui/PlayAndDisable.h"
+
+#include "engine/animation/SkeletonAnimation.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+
+namespace game {
+
+REGISTER_COMPONENT(PlayAndDisable, engine::Component);
+
+namespace {
+using EntryDelegate = engine::Delegate<engine::TrackEntry&>;
+}
+
+void PlayAndDisable::Fields(engine::FieldVisitor& v, PlayAndDisable& self) {
+    v("_animationName", self._animationName);
+    v.method("PlayAnimationAndDisable", &PlayAndDisable::PlayAnimationAndDisable);
+}
+
+void PlayAndDisable::PlayAnimationAndDisable() {
+    auto* skeleton = GetComponent<engine::SkeletonAnimation>();
+    if (!skeleton || !skeleton->valid()) {
+        engine::Log::Error("PlayAndDisable on '" + gameObject().name() + "': no skeleton to play");
+        return;
+    }
+    if (_animationName.empty()) _animationName = skeleton->AnimationName();
+    StopListening();
+    skeleton->gameObject().SetActive(true);
+    _listened = skeleton->state().SetAnimation(0, _animationName, false);
+    if (!_listened) {
+        skeleton->gameObject().SetActive(false);
+        return;
+    }
+    _listened->Complete += EntryDelegate(this, &PlayAndDisable::OnComplete);
+}
+
+void PlayAndDisable::OnComplete(engine::TrackEntry&) {
+    StopListening();
+    gameObject().SetActive(false);
+}
+
+void PlayAndDisable::StopListening() {
+    if (!_listened) return;
+    _listened->Complete -= EntryDelegate(this, &PlayAndDisable::OnComplete);
+    _listened.reset();
+}
+
+void PlayAndDisable::OnDestroy() { StopListening(); }
+
+}  // namespace game
