@@ -398,6 +398,7 @@ def build(level_name):
         "_progressBar": ref(hud["bar"], "UiProgressSlider"), "_progressBarImage": ref(hud["fill"], "UiSpriteImage"),
         "_progressBarSprites": ["Sprites/UI/bar_fill", "Sprites/UI/bar_fill_max"]}
     window = moving_out_window(s, hud)
+    coins_flight(s, hud, clients, camera)
     s.obj(hub)["components"][1]["fields"]["_movingOutWindow"] = ref(window, "MovingOutWindow")
     s.add("Scene Controller", components=[{"type": "SceneController"}])
 
@@ -620,6 +621,32 @@ def moving_out_window(s, hud):
         "_openWindowButtonImage": ref(opener, "Image"),
         "_openWindowButtonSprites": ["Sprites/UI/button_disabled", "Sprites/UI/button"]})
     return window
+
+
+def coins_flight(s, hud, clients, camera):
+    """Coins that rise from a place whose coin effect plays and fly into the coin counter's icon.
+    The layer lies just above the top bar, so the coins pass in front of the counter and
+    behind any window."""
+    def named(parent, name):
+        for child in s.obj(parent).get("children", []):
+            if s.obj(child)["name"] == name:
+                return child
+        raise KeyError(name)
+
+    top = named(hud["hud"], "Top Bar")
+    counter_icon = named(named(top, "Coins Counter"), "Icon")
+    layer = s.add("Coins Flight", components=[stretch()])
+    coin = s.add("Coin", active=False, components=[
+        rect(size=(34, 34)), image("Sprites/ResourceIcons/coin", _preserveAspect=True, _raycastTarget=False),
+        {"type": "BasicMovements", "fields": {"moveType": "movePosition", "_moveOnStart": False, "_speed": 1100}}])
+    s.adopt(layer, coin)
+    s.component(layer, "CoinsFlight", {
+        "_clientsController": ref(clients, "ClientsController"), "_camera": ref(camera, "Camera"),
+        "_counter": ref(counter_icon, "RectTransform"), "_coinTemplate": ref(coin, "BasicMovements"),
+        "_coinsPerFlight": 4, "_spread": 16, "_riseHeight": 46, "_riseDuration": 0.25, "_launchInterval": 0.07})
+    children = s.obj(hud["hud"])["children"]
+    children.insert(children.index(top) + 1, layer)
+    return layer
 
 
 def main():
