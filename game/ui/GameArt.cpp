@@ -80,6 +80,12 @@ void GameArt::Register(engine::Graphics& graphics) {
     ShapeTextures::AddRing(cache, "Sprites/UI/ring_back", 64, 8.0f, {255, 255, 255, 150});
     ShapeTextures::AddRing(cache, "Sprites/UI/ring_fill", 64, 8.0f, kTeal);
     ShapeTextures::AddCircle(cache, "Sprites/UI/dot", 32, {255, 255, 255, 255});
+    // The settings window's switches: the track on, off and on its way between; the knob is the dot.
+    ShapeTextures::AddBar(cache, "Sprites/UI/switch_on", 96, 44, {110, 200, 100, 255}, {70, 150, 66, 255}, 2.0f);
+    ShapeTextures::AddBar(cache, "Sprites/UI/switch_off", 96, 44, {196, 188, 178, 255}, {150, 142, 132, 255}, 2.0f);
+    ShapeTextures::AddBar(cache, "Sprites/UI/switch_mid", 96, 44, {160, 196, 140, 255}, {120, 150, 104, 255}, 2.0f);
+    ShapeTextures::AddPanel(cache, "Sprites/UI/button_close",
+                            Panel(48, 48, 18.0f, {236, 120, 96, 255}, SDL_Color{208, 86, 68, 255}, {160, 62, 50, 255}, 2.5f, true));
 
     // Restaurant pictures of the moving-out window, by restaurant name.
     const std::pair<const char*, const char*> restaurants[] = {

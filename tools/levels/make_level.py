@@ -401,6 +401,7 @@ def build(level_name):
     coins_flight(s, hud, clients, camera)
     s.obj(hub)["components"][1]["fields"]["_movingOutWindow"] = ref(window, "MovingOutWindow")
     s.add("Scene Controller", components=[{"type": "SceneController"}])
+    settings_window(s, hud)
 
     s.obj(sorter)["components"][0]["fields"]["_sortables"] = [ref(x, "ZSortable") for x in sortables]
     return s
@@ -620,6 +621,126 @@ def moving_out_window(s, hud):
         "_goalText": ref(goal, "Text"), "_expansionButton": ref(expand, "Button"),
         "_openWindowButtonImage": ref(opener, "Image"),
         "_openWindowButtonSprites": ["Sprites/UI/button_disabled", "Sprites/UI/button"]})
+    return window
+
+
+def coins_flight(s, hud, clients, camera):
+    """Coins that rise from a place whose coin effect plays and fly into the coin counter's icon.
+    The layer lies just above the top bar, so the coins pass in front of the counter and
+    behind any window."""
+    def named(parent, name):
+        for child in s.obj(parent).get("children", []):
+            if s.obj(child)["name"] == name:
+                return child
+        raise KeyError(name)
+
+    top = named(hud["hud"], "Top Bar")
+    counter_icon = named(named(top, "Coins Counter"), "Icon")
+    layer = s.add("Coins Flight", components=[stretch()])
+    coin = s.add("Coin", active=False, components=[
+        rect(size=(34, 34)), image("Sprites/ResourceIcons/coin", _preserveAspect=True, _raycastTarget=False),
+        {"type": "BasicMovements", "fields": {"moveType": "movePosition", "_moveOnStart": False, "_speed": 1100}}])
+    s.adopt(layer, coin)
+    s.component(layer, "CoinsFlight", {
+        "_clientsController": ref(clients, "ClientsController"), "_camera": ref(camera, "Camera"),
+        "_counter": ref(counter_icon, "RectTransform"), "_coinTemplate": ref(coin, "BasicMovements"),
+        "_coinsPerFlight": 4, "_spread": 16, "_riseHeight": 46, "_riseDuration": 0.25, "_launchInterval": 0.07})
+    children = s.obj(hud["hud"])["children"]
+    children.insert(children.index(top) + 1, layer)
+    return layer
+
+
+SWITCH_SECONDS = 0.12  # how long a switch takes between its looks
+
+
+def settings_window(s, hud):
+    """The settings window behind a gear in the top bar: the language choice, sound and music
+    switches, the version line and the privacy-policy text. The level's windows handler lives
+    beside it; this window and the moving-out window list themselves with it while shown, so
+    the back key closes the one opened last."""
+    def named(name):
+        return next(o["id"] for o in s.objects if o["name"] == name)
+
+    s.adopt(named("Systems"), s.add("Windows Handler", components=[{"type": "WindowsHandler"}]))
+    s.component(named("Moving Out Window"), "OpenedWindow")
+
+    top = s.obj(hud["hud"])["children"][0]
+    opener = s.add("Settings Button", components=[rect((0, 0), None, (0, 0), (8, 6), (56, 40)),
+                                                  image("Sprites/UI/button", "sliced")])
+    s.adopt(top, opener)
+    s.adopt(opener, s.add("Icon", components=[rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (30, 30)),
+                                              image("Sprites/UI/gear", _preserveAspect=True, _raycastTarget=False)]))
+    window = s.add("Settings Window", active=False, components=[
+        rect((0.5, 0.5), None, (0.5, 0.5), (0, 20), (470, 520)), image("Sprites/UI/panel", "sliced"), {"type": "OpenedWindow"}])
+    s.adopt(hud["hud"], window)
+    s.obj(opener)["components"].append({"type": "Button", "fields": {"_onClick": [call(window, "GameObject", "SetActive", True)]}})
+
+    def localized(name, id_, position, size, font, align="middleLeft", bold=False, color="#6B4A2F"):
+        t = s.add(name, components=[rect((0.5, 1), None, (0.5, 0.5), position, size), text(id_, font, align, bold, color),
+                                    {"type": "UiTextLabel"}])
+        s.component(t, "SimpleLocalizable", {"_id": id_, "_text": ref(t, "UiTextLabel")})
+        s.adopt(window, t)
+        return t
+
+    localized("Title", "settings_window_title", (0, -42), (360, 48), 30, "middleCenter", True)
+    close = s.add("Close", components=[rect((1, 1), None, (0.5, 0.5), (-30, -30), (44, 44)), image("Sprites/UI/button_close", "sliced"),
+                                       {"type": "Button", "fields": {"_onClick": [call(window, "GameObject", "SetActive", False)]}}])
+    s.adopt(window, close)
+    s.adopt(close, s.add("Cross", components=[stretch(), text("\u00d7", 32, "middleCenter", True, "#FFFFFF")]))
+
+    # Language: the caption names the choice, the drop-down shows the current language.
+    localized("Language Caption", "settings_window_language", (-100, -125), (200, 44), 24)
+    dropdown = s.add("Language", components=[rect((0.5, 1), None, (0.5, 0.5), (100, -125), (200, 52)),
+                                             image("Sprites/UI/bubble", "sliced")])
+    s.adopt(window, dropdown)
+    shown = s.add("Caption", components=[rect((0, 0), (1, 1), (0.5, 0.5), (-10, 0), (-44, 0)),
+                                         text("", 22, "middleLeft", True, "#3C2A1A")])
+    s.adopt(dropdown, shown)
+    s.adopt(dropdown, s.add("Arrow", components=[rect((1, 0.5), None, (1, 0.5), (-10, 0), (24, 24)),
+                                                 text("\u25bc", 16, "middleCenter", False, "#8A6A4A")]))
+    s.component(dropdown, "Dropdown", {"_captionText": ref(shown, "Text"), "_itemHeight": 50, "_itemFontSize": 22,
+                                       "_onValueChanged": [call(named("Localization"), "LocalizationHandler", "ChangeLocalization")]})
+
+    def switch(name, icon, caption_id, y, toggle):
+        s.adopt(window, s.add(name + " Icon", components=[rect((0.5, 1), None, (0.5, 0.5), (-190, y), (40, 40)),
+                                                          image(icon, _preserveAspect=True, _raycastTarget=False)]))
+        localized(name + " Caption", caption_id, (-55, y), (210, 44), 24)
+        sw = s.add(name + " Switch", components=[rect((0.5, 1), None, (0.5, 0.5), (150, y), (96, 44)),
+                                                 image(None, _color=[1, 1, 1, 0])])
+        s.adopt(window, sw)
+        # 0 a plain start, 1 on, 2 turning off, 3 off, 4 turning on; the window moves it one
+        # state on per toggle and the in-between states hand over by themselves.
+        looks = [("Start", "switch_on", 26, {"_moveToNextState": True}),
+                 ("On", "switch_on", 26, {}),
+                 ("Turning Off", "switch_mid", 0, {"_moveToNextState": True, "_stateDuration": SWITCH_SECONDS}),
+                 ("Off", "switch_off", -26, {}),
+                 ("Turning On", "switch_mid", 0, {"_moveToNextState": True, "_stateDuration": SWITCH_SECONDS,
+                                                  "_customNextState": 1})]
+        for look, track, knob_x, fields in looks:
+            st = s.add(look, components=[stretch(), state(fields)])
+            s.adopt(sw, st)
+            s.adopt(st, s.add("Track", components=[stretch(), image("Sprites/UI/" + track, _raycastTarget=False)]))
+            s.adopt(st, s.add("Knob", components=[rect((0.5, 0.5), None, (0.5, 0.5), (knob_x, 0), (36, 36)),
+                                                  image("Sprites/UI/dot", _preserveAspect=True, _raycastTarget=False)]))
+        s.component(sw, "StateController")
+        s.component(sw, "Button", {"_transition": "none", "_onClick": [call(window, "SettingsWindow", toggle)]})
+        return sw
+
+    sound = switch("Sound", "Sprites/UI/speaker", "settings_window_sound", -205, "ToggleSounds")
+    music = switch("Music", "Sprites/UI/music", "settings_window_music", -275, "ToggleMusic")
+
+    def line(name, position, font, bold, color):
+        t = s.add(name, components=[rect((0.5, 0), None, (0.5, 0.5), position, (420, 30)), text("", font, "middleCenter", bold, color)])
+        s.adopt(window, t)
+        return t
+
+    privacy = line("Privacy Policy", (0, 80), 20, True, "#2F8C80")
+    version = line("Version", (0, 44), 17, False, "#9A8470")
+    s.component(window, "SettingsWindow", {
+        "_dropdown": ref(dropdown, "Dropdown"), "_dropdownLabel": ref(shown, "Text"),
+        "_versionText": ref(version, "Text"), "_privacyText": ref(privacy, "Text"),
+        "_audioController": ref(named("Audio"), "AudioController"),
+        "_soundController": ref(sound, "StateController"), "_musicController": ref(music, "StateController")})
     return window
 
 
