@@ -328,6 +328,7 @@ FlushStats DrawList::Flush(RenderDevice& device) {
         pending.clear();
     };
 
+    ScaledCopyCache* copies = device.ScaledCopies();
     const Texture* lastTexture = nullptr;
     bool first = true;
     for (std::uint32_t index : order) {
@@ -350,9 +351,25 @@ FlushStats DrawList::Flush(RenderDevice& device) {
         // biggest saving (floors, walls); the blend mode is taken per draw.
         if (item.texture->Blend() == BlendMode::Alpha && item.texture->Opaque())
             SDL_SetTextureBlendMode(raw, item.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        if (item.angle == 0.0f && item.flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(renderer, raw, &item.source, &item.dest);
-        else
+        if (item.angle == 0.0f && item.flip == SDL_FLIP_NONE) {
+            // The size in whole pixels the software renderer gives the draw.
+            const SDL_Point size{std::max(int(item.dest.w), 1), std::max(int(item.dest.h), 1)};
+            const Texture* copy =
+                copies && (size.x != item.source.w || size.y != item.source.h) ? copies->Find(*item.texture, item.source, size) : nullptr;
+            if (copy) {
+                SDL_Texture* stretched = copy->Raw();
+                SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+                SDL_GetTextureBlendMode(raw, &blend);
+                SDL_SetTextureBlendMode(stretched, blend);
+                SDL_SetTextureColorMod(stretched, item.tint.r, item.tint.g, item.tint.b);
+                SDL_SetTextureAlphaMod(stretched, item.tint.a);
+                const SDL_Rect whole{0, 0, size.x, size.y};
+                const SDL_FRect at{item.dest.x, item.dest.y, float(size.x), float(size.y)};
+                SDL_RenderCopyF(renderer, stretched, &whole, &at);
+            } else {
+                SDL_RenderCopyF(renderer, raw, &item.source, &item.dest);
+            }
+        } else
             SDL_RenderCopyExF(renderer, raw, &item.source, &item.dest, double(item.angle), &item.centre, item.flip);
     }
     flushGeometry();

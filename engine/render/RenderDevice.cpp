@@ -45,6 +45,7 @@ RenderDevice::RenderDevice(const RenderDeviceOptions& options)
         throw RenderError(SdlFailure(std::string("cannot create a window with video driver '") +
                                      (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + "'"));
     CreateRenderer();
+    if (_software && _options.cacheScaledCopies) _scaledCopies = std::make_unique<ScaledCopyCache>(*this);
     if (_options.headless) {
         CreateTarget();
     } else {
@@ -55,6 +56,7 @@ RenderDevice::RenderDevice(const RenderDeviceOptions& options)
 }
 
 RenderDevice::~RenderDevice() {
+    _scaledCopies.reset();
     // Textures still alive see the token expire and leave their release to SDL_DestroyRenderer.
     _lifetime.reset();
     _target = nullptr;
@@ -91,9 +93,29 @@ SDL_Point RenderDevice::OutputSize() const {
     return size;
 }
 
+ScaledCopyCache* RenderDevice::ScaledCopies() {
+    if (!_scaledCopies) return nullptr;
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(_renderer.get(), &sx, &sy);
+    return sx == 1.0f && sy == 1.0f ? _scaledCopies.get() : nullptr;
+}
+
+bool RenderDevice::ScreenFillsOutput() const {
+    if (_options.headless) return true;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(_renderer.get(), &viewport);
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(_renderer.get(), &sx, &sy);
+    const SDL_Point out = OutputSize();
+    return viewport.x <= 0 && viewport.y <= 0 && float(viewport.w) * sx >= float(out.x) && float(viewport.h) * sy >= float(out.y);
+}
+
 void RenderDevice::BeginFrame(SDL_Color background, SDL_Color letterbox) {
     SDL_Renderer* r = _renderer.get();
-    if (_options.headless) {
+    if (_scaledCopies) _scaledCopies->NextFrame();
+    if (ScreenFillsOutput()) {
+        // No bars to paint: one clear is the whole frame (a full-screen fill costs the
+        // software renderer as much as a large sprite).
         SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
         SDL_RenderClear(r);
     } else {

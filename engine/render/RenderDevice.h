@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/render/Image.h"
+#include "engine/render/ScaledCopyCache.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SdlSession.h"
 
@@ -33,6 +34,9 @@ struct RenderDeviceOptions {
     // SDL video driver to start ("dummy", "offscreen", "x11"...); empty = SDL's choice or
     // the SDL_VIDEODRIVER environment variable.
     std::string videoDriver;
+    // Software renderer: draw sprites kept at one scaled size from stretched copies (same
+    // pixels, much less work per frame). Off only to compare against the plain way.
+    bool cacheScaledCopies = true;
 };
 
 class RenderDevice {
@@ -67,6 +71,11 @@ public:
     // ReadPixels() written as a PNG; the error names the file.
     void SaveScreenshot(const std::string& path) const;
 
+    // Stretched copies for scaled sprites, or null when this device draws them directly
+    // (GPU renderers, or a logical screen scaled into the window, where SDL sizes draws
+    // differently).
+    ScaledCopyCache* ScaledCopies();
+
     // A window point (mouse, touch) in logical pixels; points in the bars fall outside
     // 0..logical size.
     SDL_FPoint WindowToLogical(int windowX, int windowY) const;
@@ -78,6 +87,8 @@ public:
 private:
     void CreateRenderer();
     void CreateTarget();
+    // True when the logical screen covers every output pixel: no letterbox bars.
+    bool ScreenFillsOutput() const;
 
     RenderDeviceOptions _options;
     SdlSession _session;
@@ -87,6 +98,7 @@ private:
     std::shared_ptr<const void> _lifetime;
     bool _software = false;
     std::string _rendererName;
+    std::unique_ptr<ScaledCopyCache> _scaledCopies;
 };
 
 }  // namespace engine

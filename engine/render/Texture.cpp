@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Texture::Texture(RenderDevice& device, SDL_Texture* texture) : _texture(texture, Deleter{device.LifetimeToken()}) {
+Texture::Texture(RenderDevice& device, SDL_Texture* texture)
+    : _texture(texture, Deleter{device.LifetimeToken()}), _identity(std::make_shared<char>(0)) {
     SDL_QueryTexture(texture, nullptr, nullptr, &_width, &_height);
     SetBlend(BlendMode::Alpha);
     SetLinearFilter(true);
@@ -44,11 +45,19 @@ Texture Texture::CreateBlank(RenderDevice& device, int width, int height) {
     return texture;
 }
 
+Texture Texture::CreateTarget(RenderDevice& device, int width, int height) {
+    SDL_Texture* raw = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!raw)
+        throw RenderError(SdlFailure("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " target texture"));
+    return Texture(device, raw);
+}
+
 void Texture::Update(const SDL_Rect& area, const Image& image) {
     if (!_texture || image.Empty()) return;
     if (area.x < 0 || area.y < 0 || area.w > image.Width() || area.h > image.Height() || area.x + area.w > _width ||
         area.y + area.h > _height)
         throw RenderError("texture update outside the texture or the image");
+    ++_revision;  // even a failed update may have changed pixels
     if (SDL_UpdateTexture(_texture.get(), &area, image.Surface()->pixels, image.Surface()->pitch) != 0)
         throw RenderError(SdlFailure("cannot update a texture"));
 }

@@ -4,6 +4,7 @@
 // then skips its own release.
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     static Texture Load(RenderDevice& device, const std::string& path);
     // A transparent texture whose pixels are later replaced region by region with Update().
     static Texture CreateBlank(RenderDevice& device, int width, int height);
+    // A transparent ARGB texture the renderer can draw into.
+    static Texture CreateTarget(RenderDevice& device, int width, int height);
 
     // Replaces the pixels of `area` (in texture pixels) with `image`'s top-left part.
     void Update(const SDL_Rect& area, const Image& image);
@@ -43,6 +46,12 @@ public:
     // Every pixel was fully opaque when uploaded: drawn untinted it needs no blending.
     bool Opaque() const { return _opaque; }
 
+    // Stays the same for the texture's life and is never shared with another texture, also
+    // after this one is freed while a weak reference to it lives; with Revision(), which
+    // Update() advances, it names the texture's current pixels.
+    const std::shared_ptr<const void>& Identity() const { return _identity; }
+    std::uint64_t Revision() const { return _revision; }
+
 private:
     struct Deleter {
         std::weak_ptr<const void> device;
@@ -53,6 +62,8 @@ private:
     Texture(RenderDevice& device, SDL_Texture* texture);
 
     std::unique_ptr<SDL_Texture, Deleter> _texture;
+    std::shared_ptr<const void> _identity;
+    std::uint64_t _revision = 0;
     int _width = 0;
     int _height = 0;
     BlendMode _blend = BlendMode::Alpha;

@@ -38,7 +38,7 @@ std::string FormatNumber(double value) {
 
 const char* ApplicationOptions::Usage() {
     return "usage: bistro [--headless] [--seconds N] [--store FILE] [--level NAME] [--autoplay]\n"
-           "              [--screenshot FILE.png [--show OBJECT]...] [--lang en|ru]\n";
+           "              [--screenshot FILE.png [--show OBJECT]...] [--lang en|ru] [--exit-after-first-frame]\n";
 }
 
 ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& args) {
@@ -52,6 +52,7 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--exit-after-first-frame") o.exitAfterFirstFrame = true;
         else if (a == "--seconds") {
             const std::string& v = value();
             std::size_t used = 0;
@@ -76,7 +77,8 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
     return o;
 }
 
-Application::Application(ApplicationOptions options) : _options(std::move(options)) {}
+Application::Application(ApplicationOptions options, std::chrono::steady_clock::time_point started)
+    : _options(std::move(options)), _started(started) {}
 
 Application::~Application() = default;
 
@@ -204,6 +206,7 @@ int Application::RunWindowed() {
     bool quit = false;
     auto last = Clock::now();
     const double stopAt = _options.seconds.value_or(0.0);
+    bool presented = false;
     while (!quit && !_engine->quitRequested()) {
         PollEvents(quit);
         const auto now = Clock::now();
@@ -212,6 +215,12 @@ int Application::RunWindowed() {
         _engine->Tick(dt);
         RenderFrame();
         _graphics->device().EndFrame();
+        if (!presented) {
+            presented = true;
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - _started).count();
+            engine::Log::Info("first frame presented after " + std::to_string(ms) + " ms");
+            if (_options.exitAfterFirstFrame) break;
+        }
         if (stopAt > 0 && _engine->time().time() >= stopAt) break;
         // Without vsync the loop would spin: keep to the target frame rate.
         const int target = _engine->time().targetFrameRate() > 0 ? _engine->time().targetFrameRate() : 60;

@@ -1,6 +1,7 @@
 #pragma once
 // The program: reads the command line, sets up the engine's services, loads the first scene
 // and runs the loop, windowed or headless in virtual time.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ struct ApplicationOptions {
     std::optional<std::string> screenshot;
     std::optional<std::string> language;  // "en" or "ru"
     std::vector<std::string> show;        // objects switched on before a screenshot ("Interface/Window")
+    bool exitAfterFirstFrame = false;     // windowed: quit once the first frame is presented (start-up timing)
     bool help = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.
@@ -34,7 +36,10 @@ struct ApplicationOptions {
 
 class Application {
 public:
-    explicit Application(ApplicationOptions options);
+    // `started` is when the process began its work; the first presented frame is logged
+    // relative to it.
+    explicit Application(ApplicationOptions options,
+                         std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
     ~Application();
     // Returns the process exit code.
     int Run();
@@ -56,6 +61,7 @@ private:
     void PrintSummary() const;
 
     ApplicationOptions _options;
+    std::chrono::steady_clock::time_point _started;
     bool _offscreen = false;  // no display: the autoplayer plays and screenshots are kept
     // Declared before the engine: components may hold sprites, so drawing outlives them.
     std::unique_ptr<engine::Graphics> _graphics;

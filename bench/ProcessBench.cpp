@@ -1,0 +1,206 @@
+// The real `bistro` program run as a child process: start-up from spawn to the first
+// presented frame (goal under 300 ms), and the peak resident memory of a ten-minute session
+// (goal under 120 MB). The program is looked for beside this benchmark, or at $BISTRO_EXE.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ProgramPath() {
+    if (const char* exe = std::getenv("BISTRO_EXE"); exe && *exe) return exe;
+    return fs::read_symlink("/proc/self/exe").parent_path() / "bistro";
+}
+
+// A fresh folder per run: the save file and any screenshots stay out of the user's.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "bistro-process-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        _path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(_path, ignored);
+    }
+    const fs::path& path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+struct ChildResult {
+    int exitCode = -1;
+    double wallMs = 0;
+    long peakRssKb = 0;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the program in `folder` with the display variables replaced by `env` ("NAME=value"),
+// and waits for it. The child's own resource use comes from wait4, so earlier children do
+// not leak into the figure as they would with RUSAGE_CHILDREN.
+ChildResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& folder) {
+    const std::string program = ProgramPath().string();
+    if (access(program.c_str(), X_OK) != 0) throw std::runtime_error("no program at " + program + " (build the bistro target)");
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
+            entry.starts_with("SDL_AUDIODRIVER="))
+            continue;
+        envStrings.emplace_back(entry);
+    }
+    envStrings.insert(envStrings.end(), env.begin(), env.end());
+    std::vector<char*> envp, argv;
+    for (std::string& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings{program};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    for (std::string& s : argStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const std::string dir = folder.string();
+
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    ChildResult result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        result.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.peakRssKb = usage.ru_maxrss;
+    return result;
+}
+
+std::optional<double> LoggedFirstFrameMs(const std::string& output) {
+    static const std::regex line("first frame presented after ([0-9]+) ms");
+    std::smatch m;
+    if (!std::regex_search(output, m, line)) return std::nullopt;
+    return std::stod(m[1].str());
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+std::string Tail(const std::string& text) { return text.size() > 400 ? text.substr(text.size() - 400) : text; }
+
+// From spawn to exit of a windowed start (loading screen, fresh save) that quits right after
+// its first frame is presented. `wall_ms` includes loading the program and its libraries;
+// `logged_ms` is the program's own figure, counted from the start of main.
+void StartUp(benchmark::State& state, const char* driver) {
+    std::vector<double> wall, logged;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ScratchFolder folder;
+        state.ResumeTiming();
+        ChildResult r;
+        try {
+            r = Run({"--exit-after-first-frame", "--store", (folder.path() / "save.db").string()},
+                    {std::string("SDL_VIDEODRIVER=") + driver, "SDL_AUDIODRIVER=dummy"}, folder.path());
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        const std::optional<double> ms = LoggedFirstFrameMs(r.output);
+        if (r.exitCode != 0 || !ms) {
+            state.SkipWithError(("bistro exited with " + std::to_string(r.exitCode) + " without a first frame: " + Tail(r.output)).c_str());
+            return;
+        }
+        wall.push_back(r.wallMs);
+        logged.push_back(*ms);
+    }
+    state.counters["wall_ms"] = Median(wall);
+    state.counters["logged_ms"] = Median(logged);
+}
+
+void BM_StartUpToFirstFrame_GPU(benchmark::State& state) { StartUp(state, "offscreen"); }
+void BM_StartUpToFirstFrame_Software(benchmark::State& state) { StartUp(state, "dummy"); }
+BENCHMARK(BM_StartUpToFirstFrame_GPU)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_StartUpToFirstFrame_Software)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// Peak resident memory of one run of the program, in MB.
+void PeakMemory(benchmark::State& state, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    long peakKb = 0;
+    for (auto _ : state) {
+        ScratchFolder folder;
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--store", (folder.path() / "save.db").string()});
+        ChildResult r;
+        try {
+            r = Run(all, env, folder.path());
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        if (r.exitCode != 0) {
+            state.SkipWithError(("bistro exited with " + std::to_string(r.exitCode) + ": " + Tail(r.output)).c_str());
+            return;
+        }
+        peakKb = std::max(peakKb, r.peakRssKb);
+    }
+    state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
+}
+
+// Ten minutes of virtual play by the autoplayer without graphics.
+void BM_PeakMemory_TenMinutesHeadless(benchmark::State& state) {
+    PeakMemory(state, {"--headless", "--autoplay", "--seconds", "600"}, {"SDL_AUDIODRIVER=dummy"});
+}
+// Ten minutes of virtual play with graphics: the no-display mode, software renderer, a
+// screenshot drawn and written every minute.
+void BM_PeakMemory_TenMinutesOffscreen(benchmark::State& state) {
+    PeakMemory(state, {"--seconds", "600"}, {"SDL_AUDIODRIVER=dummy"});
+}
+// Thirty real seconds in a window (offscreen GPU driver) with sound, drawing every frame.
+void BM_PeakMemory_HalfMinuteWindowed(benchmark::State& state) {
+    PeakMemory(state, {"--autoplay", "--seconds", "30"}, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+}
+BENCHMARK(BM_PeakMemory_TenMinutesHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemory_TenMinutesOffscreen)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemory_HalfMinuteWindowed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
