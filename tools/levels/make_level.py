@@ -361,6 +361,7 @@ def build(level_name):
                             {"_movingSpeed": 1.2, "_voiceSoundAudioSource": ref(voice, "GameAudioSource")}, skin="default", active=active)
         s.adopt(clients, c)
         sortables.append(c)
+        customer_bubble(s, c)
         return c
 
     placed = customer("Customer", True)
@@ -527,6 +528,61 @@ def station_bubbles(s, line, item, xs):
     # The open bubble names the item too; it reads the same localised name.
     s.component(open_name, "UiTextLabel")
     s.component(open_name, "SimpleLocalizable", {"_id": "resource_" + item, "_text": ref(open_name, "UiTextLabel")})
+    return canvas
+
+
+CUSTOMER_BUBBLE_SIZE = (74, 68)
+CUSTOMER_ICON = 48
+
+
+def customer_bubble(s, customer):
+    """The speech bubble above a customer's head: the ordered item with its count in a badge
+    while the order is open, a heart once it has been handed over. Copies of the customer
+    bring their own bubble (the references stay inside the customer)."""
+    w, h = CUSTOMER_BUBBLE_SIZE
+    # Behind the station bubbles (sorting order 0), which open over the customers when tapped.
+    canvas = s.add("Bubble UI", position=[0, 1.02, -2], scale=[0.01, 0.01], components=[
+        {"type": "Canvas", "fields": {"_renderMode": "worldSpace", "_sortingOrder": -1, "_size": [w, h + 16],
+                                      "_pivot": [0.5, 0]}}])
+    s.adopt(customer, canvas)
+    bubble = s.add("Bubble", active=False, components=[
+        rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, h)), image("Sprites/UI/bubble", "sliced", _raycastTarget=False),
+        {"type": "HorizontalLayoutGroup", "fields": {"_childAlignment": "middleCenter", "_childControlWidth": True,
+                                                     "_childControlHeight": False, "_childForceExpandWidth": False,
+                                                     "_childForceExpandHeight": False}}])
+    s.adopt(canvas, bubble)
+    # A thought-bubble tail down towards the head.
+    for n, (x, y, d) in enumerate([(-5, -4, 13), (-11, -14, 8)]):
+        s.adopt(bubble, s.add("Tail %d" % (n + 1), components=[
+            rect((0.5, 0), None, (0.5, 0.5), (x, y), (d, d)),
+            image("Sprites/UI/dot", _color=[1, 1, 1, 1], _raycastTarget=False),
+            {"type": "LayoutElement", "fields": {"_ignoreLayout": True}}]))
+    row = s.add("Icons", components=[
+        rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (CUSTOMER_ICON, CUSTOMER_ICON)),
+        {"type": "LayoutElement", "fields": {"_minWidth": CUSTOMER_ICON}},
+        {"type": "HorizontalLayoutGroup", "fields": {"_spacing": 4, "_childAlignment": "middleCenter",
+                                                     "_childControlWidth": False, "_childControlHeight": False,
+                                                     "_childForceExpandWidth": False, "_childForceExpandHeight": False}},
+        {"type": "UiLayoutElement"}])
+    s.adopt(bubble, row)
+    slots = []
+    for n in range(2):
+        slot = s.add("Slot %d" % (n + 1), active=(n == 0),
+                     components=[rect(size=(CUSTOMER_ICON, CUSTOMER_ICON))])
+        s.adopt(row, slot)
+        icon = s.add("Icon", components=[stretch(), image("Sprites/ResourceIcons/coffee", _preserveAspect=True,
+                                                          _raycastTarget=False)])
+        s.adopt(slot, icon)
+        badge = s.add("Badge", components=[rect((1, 0), None, (0.5, 0.5), (-3, 5), (22, 22)),
+                                           image("Sprites/UI/dot", _color=[0.86, 0.30, 0.24, 1], _raycastTarget=False)])
+        s.adopt(slot, badge)
+        amount = s.add("Amount", components=[stretch(), text("1", 15, "middleCenter", True, "#FFFFFF")])
+        s.adopt(badge, amount)
+        s.component(slot, "IconAmountHandler", {"_icon": ref(icon, "Image"), "_amountText": ref(amount, "Text")})
+        slots.append(slot)
+    s.component(canvas, "ClientUIProvider", {
+        "_client": ref(customer, "Client"), "_bubble": ref(bubble),
+        "_iconsContainer": ref(row, "UiLayoutElement"), "_icons": [ref(x, "IconAmountHandler") for x in slots]})
     return canvas
 
 
