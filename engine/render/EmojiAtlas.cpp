@@ -74,6 +74,7 @@ std::vector<EmojiEntry> EmojiAtlas::GameTable() {
         {ui + "music", {"\U0001F3B5"}},
         {ui + "clock", {"\u23F1\uFE0F", "\u23F0"}},
         {ui + "arrow_up", {"\u2B06\uFE0F"}},
+        {ui + "exclamation", {"\u2757"}},
     };
 }
 

@@ -447,6 +447,9 @@ def button(s, parent, name, position, size, target, method, price_font=20):
                                                               "_disabledSprite": "Sprites/UI/button_disabled",
                                                               "_onClick": [call(target, "FactoryHandler", method)]}}])
     s.adopt(parent, b)
+    # A short squeeze while pressed, played back on release.
+    s.component(b, "ButtonAnimationHandler", {"_button": ref(b, "Button"),
+                                              "_curve": {"keys": [[0, 1, 0, 0], [0.08, 0.9, 0, 0]]}})
     icon = s.add("Coin", components=[rect((0, 0.5), None, (0, 0.5), (8, 0), (28, 28)),
                                      image("Sprites/ResourceIcons/coin", _preserveAspect=True, _raycastTarget=False)])
     s.adopt(b, icon)
@@ -512,6 +515,18 @@ def station_bubbles(s, line, item, xs):
     caption(s, bubble, "station_upgrade", (-75, -52), (80, 22))
     upgrade, upgrade_price = button(s, bubble, "Upgrade Button", (40, -52), (150, 44), line, "UpgradeFactoryHandler")
 
+    # The gem a star pays pops up over the upgrade button; at rest it is shrunk away and clear.
+    gem = s.add("Gem", scale=[0, 0], components=[rect((0.5, 0.5), None, (0.5, 0.5), (40, -14), (40, 40)),
+                                                 image("Sprites/ResourceIcons/gem", _preserveAspect=True,
+                                                       _color=[1, 1, 1, 0], _raycastTarget=False)])
+    s.adopt(bubble, gem)
+
+    # The pointer over the line, in the world: shown while something there is affordable. Small
+    # and low enough to bounce between the stations' tops and the top bar.
+    pointer = s.add("Pointer", position=[cx, COUNTER_Y + 0.6, -25], scale=[0.7, 0.7], active=False, components=[
+        {"type": "SkeletonAnimation", "fields": {"skeleton": "UI/push"}}])
+    s.adopt(line, pointer)
+
     stars_provider = s.add("Stars Provider", components=[{"type": "StarsAndProgressBarUIProvider", "fields": {
         "_stars": [ref(x, "Image") for x in stars], "_starSprites": [STAR_SPRITE] * 4,
         "_progressBar": ref(progress, "Slider"), "_progressBarFill": ref(progress_fill, "Image"),
@@ -524,7 +539,10 @@ def station_bubbles(s, line, item, xs):
         "_bubble": ref(bubble), "_levelText": ref(level, "Text"), "_resourceNameText": ref(name, "Text"),
         "_incomeText": ref(income, "Text"), "_productionTimeText": ref(production, "Text"),
         "_upgradeButton": ref(upgrade, "Button"), "_upgradeButtonText": ref(upgrade_price, "Text"),
-        "_maxButtonSprite": "Sprites/UI/button_disabled", "_starsProvider": ref(stars_provider, "StarsAndProgressBarUIProvider")})
+        "_maxButtonSprite": "Sprites/UI/button_disabled", "_starsProvider": ref(stars_provider, "StarsAndProgressBarUIProvider"),
+        "_push": ref(pointer, "SkeletonAnimation"), "_gem": ref(gem, "Image"),
+        # Up past full size and away again, in the time the bubble keeps the gem at the last level.
+        "_gemScaleAnimationCurve": {"keys": [[0, 0, 0, 9], [0.25, 1.3, 0, 0], [0.45, 1, 0, 0], [0.7, 0, 0, 0]]}})
     # The open bubble names the item too; it reads the same localised name.
     s.component(open_name, "UiTextLabel")
     s.component(open_name, "SimpleLocalizable", {"_id": "resource_" + item, "_text": ref(open_name, "UiTextLabel")})
