@@ -698,32 +698,6 @@ def moving_out_window(s, hud):
     return window
 
 
-def coins_flight(s, hud, clients, camera):
-    """Coins that rise from a place whose coin effect plays and fly into the coin counter's icon.
-    The layer lies just above the top bar, so the coins pass in front of the counter and
-    behind any window."""
-    def named(parent, name):
-        for child in s.obj(parent).get("children", []):
-            if s.obj(child)["name"] == name:
-                return child
-        raise KeyError(name)
-
-    top = named(hud["hud"], "Top Bar")
-    counter_icon = named(named(top, "Coins Counter"), "Icon")
-    layer = s.add("Coins Flight", components=[stretch()])
-    coin = s.add("Coin", active=False, components=[
-        rect(size=(34, 34)), image("Sprites/ResourceIcons/coin", _preserveAspect=True, _raycastTarget=False),
-        {"type": "BasicMovements", "fields": {"moveType": "movePosition", "_moveOnStart": False, "_speed": 1100}}])
-    s.adopt(layer, coin)
-    s.component(layer, "CoinsFlight", {
-        "_clientsController": ref(clients, "ClientsController"), "_camera": ref(camera, "Camera"),
-        "_counter": ref(counter_icon, "RectTransform"), "_coinTemplate": ref(coin, "BasicMovements"),
-        "_coinsPerFlight": 4, "_spread": 16, "_riseHeight": 46, "_riseDuration": 0.25, "_launchInterval": 0.07})
-    children = s.obj(hud["hud"])["children"]
-    children.insert(children.index(top) + 1, layer)
-    return layer
-
-
 SWITCH_SECONDS = 0.12  # how long a switch takes between its looks
 
 
