@@ -128,6 +128,8 @@ void TimeFrames(benchmark::State& state, engine::RendererKind kind, const char* 
     }
     level->PlayToBusiest();
 
+    engine::ScaledCopyCache* copies = level->graphics->device().ScaledCopies();
+    const std::size_t madeBefore = copies ? copies->MadeCount() : 0;
     std::vector<double> wall, cpu, update;
     wall.reserve(kTimedFrames);
     cpu.reserve(kTimedFrames);
@@ -145,6 +147,7 @@ void TimeFrames(benchmark::State& state, engine::RendererKind kind, const char* 
     state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
     state.counters["update_median_ms"] = Percentile(update, 0.5);
     state.counters["places_taken"] = level->PlacesTaken();
+    if (copies) state.counters["copies_made"] = static_cast<double>(copies->MadeCount() - madeBefore);
     state.SetLabel(level->graphics->device().RendererName());
 }
 

@@ -1,6 +1,9 @@
 #include "engine/audio/AudioLibrary.h"
 
+#include <future>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 
@@ -8,16 +11,18 @@ namespace engine {
 
 AudioLibrary::AudioLibrary(const AudioDevice& device, std::uint32_t seed) {
     const SoundSynth synth(seed, device.IsOpen() ? device.Frequency() : SoundSynth::kDefaultSampleRate);
-    auto add = [&](std::string_view name, const PcmBuffer& pcm) {
-        _clips.emplace(std::string(name), SoundClip::FromPcm(device, pcm));
+    // Every sound has its own noise stream, so they are made side by side on other cores
+    // (the music alone is most of the start of a windowed run); the clips are then loaded
+    // into the mixer here, in order.
+    using Make = PcmBuffer (SoundSynth::*)() const;
+    const std::pair<std::string_view, Make> sounds[] = {
+        {"click", &SoundSynth::Click},     {"revenue", &SoundSynth::Revenue}, {"voice", &SoundSynth::Voice},
+        {"walking", &SoundSynth::Walking}, {"working", &SoundSynth::Working}, {"tip", &SoundSynth::Tip},
+        {"music", &SoundSynth::Music},
     };
-    add("click", synth.Click());
-    add("revenue", synth.Revenue());
-    add("voice", synth.Voice());
-    add("walking", synth.Walking());
-    add("working", synth.Working());
-    add("tip", synth.Tip());
-    add("music", synth.Music());
+    std::vector<std::future<PcmBuffer>> made;
+    for (const auto& [name, make] : sounds) made.push_back(std::async(std::launch::async, make, &synth));
+    for (std::size_t i = 0; i < made.size(); ++i) _clips.emplace(std::string(sounds[i].first), SoundClip::FromPcm(device, made[i].get()));
 }
 
 const SoundClip* AudioLibrary::Find(std::string_view name) const {

@@ -55,6 +55,7 @@ const Texture* ScaledCopyCache::Find(const Texture& texture, const SDL_Rect& sou
     if (!entry.copy) return nullptr;
     _pixels += pixels;
     ++_copies;
+    ++_made;
     return &entry.copy;
 }
 

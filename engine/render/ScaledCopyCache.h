@@ -33,6 +33,8 @@ public:
     const Texture* Find(const Texture& texture, const SDL_Rect& source, SDL_Point size);
 
     std::size_t CopyCount() const { return _copies; }
+    // Copies made so far, including ones since dropped.
+    std::size_t MadeCount() const { return _made; }
 
 private:
     struct Key {
@@ -68,6 +70,7 @@ private:
     std::uint64_t _frame = 0;
     std::size_t _pixels = 0;
     std::size_t _copies = 0;
+    std::size_t _made = 0;
 };
 
 }  // namespace engine

@@ -34,7 +34,10 @@ const Canvas* RectTransform::OwnRootCanvas() const {
 RectTransform::ParentFrame RectTransform::Parent() const {
     Affine2D between;  // plain objects between this element and the next rectangle up
     for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
-        if (const auto* rt = o->GetComponent<RectTransform>()) return {rt->rect(), rt->localToCanvas() * between};
+        if (const auto* rt = o->GetComponent<RectTransform>()) {
+            const ParentFrame placed = rt->Placement();
+            return {placed.rect, placed.toCanvas * between};
+        }
         if (const auto* c = o->GetComponent<Canvas>(); c && c->isRootCanvas()) return {c->rect(), between};
         const Transform& t = o->transform();
         between = LocalAffine(t, {t.localPosition.x, t.localPosition.y}) * between;
@@ -48,11 +51,14 @@ Vec2 RectTransform::AnchorReference(const UiRect& parentRect) const {
     return {parentRect.x + parentRect.width * fraction.x, parentRect.y + parentRect.height * fraction.y};
 }
 
-Vec2 RectTransform::size() const {
-    if (const Canvas* c = OwnRootCanvas()) return c->size();
-    const UiRect parent = Parent().rect;
+Vec2 RectTransform::SizeIn(const UiRect& parent) const {
     return {(_anchorMax.x - _anchorMin.x) * parent.width + _sizeDelta.x,
             (_anchorMax.y - _anchorMin.y) * parent.height + _sizeDelta.y};
+}
+
+Vec2 RectTransform::size() const {
+    if (const Canvas* c = OwnRootCanvas()) return c->size();
+    return SizeIn(Parent().rect);
 }
 
 void RectTransform::setSize(Vec2 size) {
@@ -67,9 +73,21 @@ UiRect RectTransform::rect() const {
     return {-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
 }
 
+RectTransform::ParentFrame RectTransform::Placement() const {
+    if (const Canvas* c = OwnRootCanvas()) return {c->rect(), {}};
+    const ParentFrame parent = Parent();
+    const Vec2 s = SizeIn(parent.rect);
+    const UiRect own{-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
+    return {own, parent.toCanvas * LocalAffine(gameObject().transform(), PositionIn(parent.rect))};
+}
+
 Vec2 RectTransform::localPosition() const {
     if (OwnRootCanvas()) return {};
-    const Vec2 reference = AnchorReference(Parent().rect);
+    return PositionIn(Parent().rect);
+}
+
+Vec2 RectTransform::PositionIn(const UiRect& parentRect) const {
+    const Vec2 reference = AnchorReference(parentRect);
     Vec3& held = gameObject().transform().localPosition;
     if (_synced && (held.x != _syncedPosition.x || held.y != _syncedPosition.y))
         _anchoredPosition = {held.x - reference.x, held.y - reference.y};  // moved through the transform
@@ -98,10 +116,7 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
     localPosition();
 }
 
-Affine2D RectTransform::localToCanvas() const {
-    if (OwnRootCanvas()) return {};
-    return Parent().toCanvas * LocalAffine(gameObject().transform(), localPosition());
-}
+Affine2D RectTransform::localToCanvas() const { return Placement().toCanvas; }
 
 UiRect RectTransform::canvasRect() const {
     const Affine2D m = localToCanvas();

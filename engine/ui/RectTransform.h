@@ -77,6 +77,12 @@ private:
     };
     // The rectangle this element is placed against and the mapping of its space to the canvas.
     ParentFrame Parent() const;
+    // The element's own rectangle and localToCanvas() from one walk up the hierarchy: asked
+    // for separately, every level would walk the levels above it twice, and deep interface
+    // trees paid for that on every drawn frame.
+    ParentFrame Placement() const;
+    Vec2 SizeIn(const UiRect& parentRect) const;
+    Vec2 PositionIn(const UiRect& parentRect) const;
     const Canvas* OwnRootCanvas() const;
     Vec2 AnchorReference(const UiRect& parentRect) const;
 

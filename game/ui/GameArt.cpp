@@ -1,5 +1,8 @@
 #include "game/ui/GameArt.h"
 
+#include <future>
+#include <utility>
+
 #include "engine/graphics/Graphics.h"
 #include "engine/render/ShapeTextures.h"
 
@@ -46,13 +49,15 @@ void GameArt::Register(engine::Graphics& graphics) {
     floor.b = {230, 206, 172, 255};
     floor.grout = {214, 188, 152, 255};
     floor.groutWidth = 1.5f;
-    ShapeTextures::AddChecker(cache, "Sprites/Restaurant/floor", floor);
+    // The floors are the costliest pictures of the start: they are painted on other cores
+    // while the rest is drawn here, and registered at the end.
+    auto floorImage = std::async(std::launch::async, [floor] { return ShapeTextures::Checker(floor); });
     engine::CheckerStyle park = floor;
     park.diamond = true;
     park.a = {222, 236, 214, 255};
     park.b = {198, 222, 188, 255};
     park.grout = {176, 204, 166, 255};
-    ShapeTextures::AddChecker(cache, "Sprites/Restaurant/floor_park", park);
+    auto parkImage = std::async(std::launch::async, [park] { return ShapeTextures::Checker(park); });
     ShapeTextures::AddGradient(cache, "Sprites/Restaurant/wall", 64, 64, {170, 214, 204, 255}, {120, 178, 168, 255},
                                engine::GradientKind::Vertical);
     ShapeTextures::AddPanel(cache, "Sprites/Restaurant/counter",
@@ -99,6 +104,13 @@ void GameArt::Register(engine::Graphics& graphics) {
     for (const auto& [name, emoji] : restaurants)
         if (const engine::Sprite* glyph = graphics.emoji().Glyph(emoji))
             cache.AddSprite(std::string("Sprites/Restaurants/") + name, *glyph);
+
+    const std::pair<const char*, std::future<engine::Image>*> floors[] = {{"Sprites/Restaurant/floor", &floorImage},
+                                                                         {"Sprites/Restaurant/floor_park", &parkImage}};
+    for (const auto& [name, image] : floors) {
+        engine::Texture& texture = cache.AddTexture(name, engine::Texture::FromImage(cache.Device(), image->get()));
+        cache.AddSprite(name, engine::Sprite::Whole(name, texture));
+    }
 }
 
 }  // namespace game
