@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -49,17 +51,27 @@ private:
     fs::path _path;
 };
 
+// VmHWM of a running process, in kB; 0 once it has gone.
+long ReadPeakKb(const std::string& statusFile) {
+    std::ifstream in(statusFile);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("VmHWM:")) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
 struct ChildResult {
     int exitCode = -1;
     double wallMs = 0;
+    // From spawn until `marker` first appeared in the output; 0 when it never did.
+    double markerMs = 0;
     long peakRssKb = 0;
     std::string output;  // stdout and stderr together
 };
 
 // Runs the program in `folder` with the display variables replaced by `env` ("NAME=value"),
-// and waits for it. The child's own resource use comes from wait4, so earlier children do
-// not leak into the figure as they would with RUSAGE_CHILDREN.
-ChildResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& folder) {
+// and waits for it.
+ChildResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& folder,
+                std::string_view marker = {}) {
     const std::string program = ProgramPath().string();
     if (access(program.c_str(), X_OK) != 0) throw std::runtime_error("no program at " + program + " (build the bistro target)");
     std::vector<std::string> envStrings;
@@ -96,23 +108,33 @@ ChildResult Run(const std::vector<std::string>& args, const std::vector<std::str
     close(pipeFds[1]);
     ChildResult result;
     char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    const std::string status = "/proc/" + std::to_string(pid) + "/status";
+    for (;;) {
+        // The peak is read while the child runs, every few milliseconds: its own figure at
+        // exit (ru_maxrss) would also count the copy of this benchmark it was forked from.
+        result.peakRssKb = std::max(result.peakRssKb, ReadPeakKb(status));
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (poll(&ready, 1, 5) == 0) continue;
+        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n == 0) break;
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR || errno == EAGAIN) continue;
             break;
         }
         result.output.append(buffer, static_cast<std::size_t>(n));
+        if (!marker.empty() && result.markerMs == 0 && result.output.find(marker) != std::string::npos)
+            result.markerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    int exitStatus = 0;
+    while (waitpid(pid, &exitStatus, 0) < 0 && errno == EINTR) {
     }
     result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.peakRssKb = usage.ru_maxrss;
+    result.exitCode = WIFEXITED(exitStatus) ? WEXITSTATUS(exitStatus) : 128 + WTERMSIG(exitStatus);
     return result;
 }
+
+constexpr std::string_view kFirstFrameLine = "first frame presented after ";
 
 std::optional<double> LoggedFirstFrameMs(const std::string& output) {
     static const std::regex line("first frame presented after ([0-9]+) ms");
@@ -129,11 +151,12 @@ double Median(std::vector<double> v) {
 
 std::string Tail(const std::string& text) { return text.size() > 400 ? text.substr(text.size() - 400) : text; }
 
-// From spawn to exit of a windowed start (loading screen, fresh save) that quits right after
-// its first frame is presented. `wall_ms` includes loading the program and its libraries;
-// `logged_ms` is the program's own figure, counted from the start of main.
+// A windowed start (loading screen, fresh save) that quits right after its first frame is
+// presented. `first_frame_ms` runs from spawn until the program says the frame is shown, so
+// it includes loading the program and its libraries; `logged_ms` is the program's own figure,
+// counted from the start of main; `exit_ms` runs from spawn to exit, saving and freeing included.
 void StartUp(benchmark::State& state, const char* driver) {
-    std::vector<double> wall, logged;
+    std::vector<double> wall, logged, firstFrame;
     for (auto _ : state) {
         state.PauseTiming();
         ScratchFolder folder;
@@ -141,7 +164,7 @@ void StartUp(benchmark::State& state, const char* driver) {
         ChildResult r;
         try {
             r = Run({"--exit-after-first-frame", "--store", (folder.path() / "save.db").string()},
-                    {std::string("SDL_VIDEODRIVER=") + driver, "SDL_AUDIODRIVER=dummy"}, folder.path());
+                    {std::string("SDL_VIDEODRIVER=") + driver, "SDL_AUDIODRIVER=dummy"}, folder.path(), kFirstFrameLine);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
@@ -153,9 +176,11 @@ void StartUp(benchmark::State& state, const char* driver) {
         }
         wall.push_back(r.wallMs);
         logged.push_back(*ms);
+        firstFrame.push_back(r.markerMs);
     }
-    state.counters["wall_ms"] = Median(wall);
+    state.counters["first_frame_ms"] = Median(firstFrame);
     state.counters["logged_ms"] = Median(logged);
+    state.counters["exit_ms"] = Median(wall);
 }
 
 void BM_StartUpToFirstFrame_GPU(benchmark::State& state) { StartUp(state, "offscreen"); }
