@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/TextureCache.h"
@@ -220,26 +221,42 @@ Image ShapeTextures::Checker(const CheckerStyle& style) {
     const float tw = style.tile, th = style.tile * style.tileAspect;
     const float halfGrout = 0.5f * std::max(style.groutWidth, 0.0f);
     constexpr int kSamples = 3;
+    // Sample positions along each axis, in tiles: the same for every row (column), so they are
+    // worked out once; with square tiles the cell and the distance to its edge are too.
+    struct Axis {
+        float t, cell, edge;
+    };
+    auto axis = [&](int length, float tile, float edgeScale) {
+        std::vector<Axis> out(std::size_t(length) * kSamples);
+        for (int i = 0; i < length; ++i)
+            for (int s = 0; s < kSamples; ++s) {
+                const float t = (float(i) + (float(s) + 0.5f) / kSamples) / tile;
+                const float cell = std::floor(t);
+                out[std::size_t(i * kSamples + s)] = {t, cell, std::min(t - cell, 1.0f - (t - cell)) * edgeScale};
+            }
+        return out;
+    };
+    const std::vector<Axis> columns = axis(w, tw, tw), rows = axis(h, th, th);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             Rgba sum{};
             for (int sy = 0; sy < kSamples; ++sy) {
+                const Axis& row = rows[std::size_t(y * kSamples + sy)];
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    float u = (float(x) + (float(sx) + 0.5f) / kSamples) / tw;
-                    float v = (float(y) + (float(sy) + 0.5f) / kSamples) / th;
+                    const Axis& column = columns[std::size_t(x * kSamples + sx)];
+                    float u = column.t, v = row.t, fu = column.cell, fv = row.cell, eu = column.edge, ev = row.edge;
                     if (style.diamond) {
                         const float ru = u + v, rv = u - v;
                         u = ru * 0.5f * 1.41421356f;
                         v = rv * 0.5f * 1.41421356f;
-                    }
-                    const float fu = std::floor(u), fv = std::floor(v);
-                    Rgba c = (int(fu) + int(fv)) % 2 == 0 ? a : b;
-                    if (halfGrout > 0.0f) {
+                        fu = std::floor(u);
+                        fv = std::floor(v);
                         // Distance to the nearest tile edge, in pixels along each axis.
-                        const float eu = std::min(u - fu, 1.0f - (u - fu)) * tw;
-                        const float ev = std::min(v - fv, 1.0f - (v - fv)) * (style.diamond ? tw : th);
-                        if (std::min(eu, ev) < halfGrout) c = Over(grout, c);
+                        eu = std::min(u - fu, 1.0f - (u - fu)) * tw;
+                        ev = std::min(v - fv, 1.0f - (v - fv)) * tw;
                     }
+                    Rgba c = (int(fu) + int(fv)) % 2 == 0 ? a : b;
+                    if (halfGrout > 0.0f && std::min(eu, ev) < halfGrout) c = Over(grout, c);
                     sum.r += c.r * c.a;
                     sum.g += c.g * c.a;
                     sum.b += c.b * c.a;
