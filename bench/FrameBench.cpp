@@ -147,6 +147,7 @@ void TimeFrames(benchmark::State& state, engine::RendererKind kind, const char* 
     state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
     state.counters["update_median_ms"] = Percentile(update, 0.5);
     state.counters["places_taken"] = level->PlacesTaken();
+    state.counters["places"] = static_cast<double>(level->clients->occupied().size());
     if (copies) state.counters["copies_made"] = static_cast<double>(copies->MadeCount() - madeBefore);
     state.SetLabel(level->graphics->device().RendererName());
 }
