@@ -719,7 +719,7 @@ def settings_window(s, hud):
     s.adopt(opener, s.add("Icon", components=[rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (30, 30)),
                                               image("Sprites/UI/gear", _preserveAspect=True, _raycastTarget=False)]))
     window = s.add("Settings Window", active=False, components=[
-        rect((0.5, 0.5), None, (0.5, 0.5), (0, 20), (470, 520)), image("Sprites/UI/panel", "sliced"), {"type": "OpenedWindow"}])
+        rect((0.5, 0.5), None, (0.5, 0.5), (0, 20), (470, 440)), image("Sprites/UI/panel", "sliced"), {"type": "OpenedWindow"}])
     s.adopt(hud["hud"], window)
     s.obj(opener)["components"].append({"type": "Button", "fields": {"_onClick": [call(window, "GameObject", "SetActive", True)]}})
 
