@@ -5,7 +5,7 @@
 #include "game/core/orders/TaskManager.h"
 #include "game/core/stations/FactoryHandler.h"
 #include "game/economy/CurrencyController.h"
-#include "game/upgrades/PersistentBoostersHandler.h"
+#include "tests/game/upgrades/TipChance.h"
 
 namespace orders_test {
 namespace {
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(DoubleIncomeTest, ADeliveryPaysTwiceThePriceWhileDoubledIncomeRuns) {
-    game::PersistentBoostersHandler::SetCurrentTipBoosterChance(100.0f);
+    boosters_test::UseTipChance(100.0f);
     const ScalableCurrency before = Coins();
     const ScalableCurrency price = line(EResourceType::coffee).producedResource().price();
     game::CurrencyController::SetDoubleIncomeActive(true);

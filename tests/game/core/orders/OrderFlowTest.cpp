@@ -8,7 +8,7 @@
 #include "game/core/orders/WorkersController.h"
 #include "game/core/stations/Factory.h"
 #include "game/core/stations/FactoryHandler.h"
-#include "game/upgrades/PersistentBoostersHandler.h"
+#include "tests/game/upgrades/TipChance.h"
 
 namespace orders_test {
 namespace {
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(OrderFlowTest, ACustomerIsServedPaidAndTips) {
-    game::PersistentBoostersHandler::SetCurrentTipBoosterChance(100.0f);
+    boosters_test::UseTipChance(100.0f);
     EXPECT_EQ(Coins(), ScalableCurrency(5.0f));
     // Only coffee can be made: the hot-dog line is not bought yet.
     ASSERT_EQ(taskManager().avaliableResources().size(), 1u);

@@ -151,7 +151,7 @@ void RestaurantFixture::SetUp() {
 void RestaurantFixture::TearDown() {
     Close();
     game::CurrencyController::UseStore(nullptr);
-    game::PersistentBoostersHandler::SetCurrentTipBoosterChance(0.0f);
+    game::PersistentBoostersHandler::NullBoosters();
     std::error_code ignored;
     std::filesystem::remove_all(_resourceRoot, ignored);
 }

@@ -14,7 +14,7 @@
 #include "game/core/stations/FactoryHandler.h"
 #include "game/core/stations/ResourceHolder.h"
 #include "game/economy/CurrencyController.h"
-#include "game/upgrades/PersistentBoostersHandler.h"
+#include "tests/game/upgrades/TipChance.h"
 
 namespace orders_test {
 namespace {
@@ -193,7 +193,7 @@ void PrintTo(const TipCase& c, std::ostream* os) { *os << c.chancePercent << "%"
 class TipChanceTest : public TaskManagerTest, public ::testing::WithParamInterface<TipCase> {};
 
 TEST_P(TipChanceTest, ACompletedOrderTipsItsItemsPriceByTheBoostersChance) {
-    game::PersistentBoostersHandler::SetCurrentTipBoosterChance(GetParam().chancePercent);
+    boosters_test::UseTipChance(GetParam().chancePercent);
     RestaurantOptions options;
     options.clients = 20;
     options.maxClientsAtStart = 20;
