@@ -158,7 +158,7 @@ def build(level_name):
     # Level systems first: the currency controller binds the save before the task manager
     # applies the level's settings to it.
     systems = s.add("Systems")
-    currency = s.add("Currency", components=[{"type": "CurrencyController"}])
+    currency = s.add("Currency", components=[{"type": "CurrencyController"}, {"type": "PersistentBoostersHandler"}])
     s.adopt(systems, currency)
     settings = s.add("Level Settings", components=[{"type": "LevelSettingsProvider",
                                                     "fields": {"_levelSettings": plan["settings"]}}])
@@ -394,7 +394,8 @@ def build(level_name):
         {"type": "TaskManagerUIProvider"}])
 
     hud = screen_interface(s, input_handler)
-    s.obj(currency)["components"][0]["fields"] = {"_uiProvider": ref(hud["counters"], "CurrencyCountersView")}
+    s.obj(currency)["components"][0]["fields"] = {"_uiProvider": ref(hud["counters"], "CurrencyCountersView"),
+                                                  "_boostersHandler": ref(currency, "PersistentBoostersHandler")}
     s.obj(hub)["components"][1]["fields"] = {
         "_progressBar": ref(hud["bar"], "UiProgressSlider"), "_progressBarImage": ref(hud["fill"], "UiSpriteImage"),
         "_progressBarSprites": ["Sprites/UI/bar_fill", "Sprites/UI/bar_fill_max"]}
