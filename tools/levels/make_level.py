@@ -372,8 +372,11 @@ def build(level_name):
         fx = s.add("Coins %d" % i, position=[x, y + 1.1, -5], components=[{"type": "SkeletonAnimation", "fields": {
             "skeleton": "Effects/coins", "animationName": "coin_animation", "loop": False}}], active=False)
         tip = s.add("Tip %d" % i, position=[x + (0.55 if x < 0 else -0.55), y - 0.45, -1], active=False, components=[
-            {"type": "Tip"}, {"type": "WorldLabel", "fields": {"_icon": "Sprites/ResourceIcons/coin", "_fontSize": 18}},
-            {"type": "CircleCollider2D", "fields": {"radius": 0.35}}])
+            {"type": "Tip"}, {"type": "CircleCollider2D", "fields": {"radius": 0.4}}])
+        # A small pile of coins on the floor beside the table, big enough to tap.
+        for n, (dx, dy) in enumerate([(-0.13, 0.0), (0.13, 0.0), (0.0, 0.13)]):
+            s.adopt(tip, s.add("Coin %d" % (n + 1), position=[dx, dy, -0.01 * n],
+                               components=[sprite("Sprites/ResourceIcons/coin", 0.38, 0.38)]))
         s.adopt(clients, fx)
         s.adopt(clients, tip)
         waiting.append({"waitingPlace": ref(wait, "WayPoint"), "workerApproach": ref(approach, "WayPoint"),
@@ -687,9 +690,10 @@ def moving_out_window(s, hud):
     s.adopt(expand, expand_text)
     s.component(expand_text, "UiTextLabel")
     s.component(expand_text, "SimpleLocalizable", {"_id": "movingout_window_expand", "_text": ref(expand_text, "UiTextLabel")})
-    close = s.add("Close", components=[rect((1, 1), None, (0.5, 0.5), (-12, -12), (44, 44)), image("Sprites/UI/dot"),
+    close = s.add("Close", components=[rect((1, 1), None, (0.5, 0.5), (-30, -30), (44, 44)), image("Sprites/UI/button_close", "sliced"),
                                        {"type": "Button", "fields": {"_onClick": [call(window, "GameObject", "SetActive", False)]}}])
     s.adopt(window, close)
+    s.adopt(close, s.add("Cross", components=[stretch(), text("\u00d7", 32, "middleCenter", True, "#FFFFFF")]))
     s.component(window, "MovingOutWindow", {
         "_currentBranchName": ref(current, "Text"), "_newBranchName": ref(new, "Text"),
         "_currentBranchImage": ref(current_image, "Image"), "_newBranchImage": ref(new_image, "Image"),

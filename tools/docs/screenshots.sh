@@ -1,0 +1,57 @@
+#!/bin/sh
+# Writes the README's pictures of the game into docs/, in English and in Russian.
+# Every picture comes from a fresh virtual play through the release build's software
+# renderer, so the same commit always gives the same pictures.
+#   tools/docs/screenshots.sh [BUILD_DIR]      (default build/release; OUT=dir to write elsewhere)
+set -eu
+cd "$(dirname "$0")/../.."
+BIN="${1:-build/release}/bistro"
+OUT="${OUT:-docs}"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+mkdir -p "$OUT"
+
+# shot NAME LANG STORE SECONDS [bistro flags...]
+shot() {
+    name=$1 lang=$2 store=$3 seconds=$4
+    shift 4
+    "$BIN" --store "$store" --lang "$lang" --seconds "$seconds" --screenshot "$OUT/$name-$lang.png" "$@" >/dev/null
+    echo "wrote $OUT/$name-$lang.png"
+}
+fresh() { rm -f "$TMP/save.db" "$TMP/save.db-wal" "$TMP/save.db-shm"; echo "$TMP/save.db"; }
+play() { store=$1 seconds=$2; shift 2; "$BIN" --headless --autoplay --store "$store" --seconds "$seconds" "$@" | grep '^scene:'; }
+
+LINE="Factories/coffee line/Bubbles"
+MOVING_OUT="Interface/Moving Out Window"
+for lang in en ru; do
+    shot loading "$lang" "$(fresh)" 0.3
+    shot start "$lang" "$(fresh)" 3 --level "Level 0"
+    shot open-bubble "$lang" "$(fresh)" 3 --level "Level 0" --show "$LINE/Open Bubble"
+    shot order "$lang" "$(fresh)" 40 --level "Level 0" --autoplay
+    shot coins "$lang" "$(fresh)" 17.25 --level "Level 0" --autoplay
+    shot info-bubble "$lang" "$(fresh)" 150 --level "Level 0" --autoplay --show "$LINE/Info Bubble"
+    shot max "$lang" "$(fresh)" 700 --level "Level 0" --autoplay --show "$LINE/Info Bubble"
+    shot settings "$lang" "$(fresh)" 3 --level "Level 0" --show "Interface/Settings Window"
+    shot moving-out-locked "$lang" "$(fresh)" 150 --level "Level 0" --autoplay --show "$MOVING_OUT"
+
+    # Tips pile up when nobody collects them: play a while, then leave the restaurant alone.
+    store=$(fresh)
+    play "$store" 200 --level "Level 0" >/dev/null
+    shot tips "$lang" "$store" 45 --level "Level 0"
+
+    # Every line at its maximum: the last moment before the autoplayer moves out.
+    seconds=850
+    while :; do
+        store=$(fresh)
+        [ "$(play "$store" $((seconds + 2)) --level "Level 0")" = "scene: Level 0" ] || break
+        seconds=$((seconds + 2))
+        [ $seconds -lt 3000 ] || { echo "Level 0 never finished" >&2; exit 1; }
+    done
+    store=$(fresh)
+    play "$store" $seconds --level "Level 0" >/dev/null
+    shot moving-out-ready "$lang" "$store" 0.5 --level "Level 0" --show "$MOVING_OUT"
+
+    store=$(fresh)
+    play "$store" 14400 >/dev/null
+    shot level1 "$lang" "$store" 30 --autoplay
+done
