@@ -12,6 +12,13 @@ void SimpleLocalizable::Fields(engine::FieldVisitor& v, SimpleLocalizable& self)
     v("_text", self._text);
 }
 
+// A label switched on in the middle of a frame is drawn before its Start runs: it takes its text
+// as soon as it is enabled, so the id never shows for a frame. Before the table is loaded
+// (early in a scene's set-up) Start does it.
+void SimpleLocalizable::OnEnable() {
+    if (LocalizationManager::localizations()) Localize();
+}
+
 void SimpleLocalizable::Start() {
     InitializeOnStart();
     Localize();

@@ -24,6 +24,7 @@ public:
     static void Fields(engine::FieldVisitor& v, SimpleLocalizable& self);
 
 protected:
+    void OnEnable() override;
     void Start() override;
     void OnDestroy() override;
 
