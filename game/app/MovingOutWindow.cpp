@@ -12,6 +12,7 @@
 #include "game/app/SceneController.h"
 #include "game/config/ConfigSetter.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/ui/TextTags.h"
 
 namespace game {
 
@@ -55,15 +56,7 @@ void MovingOutWindow::EnableExpansionButton() {
 }
 
 std::string MovingOutWindow::GoalText(std::string_view pattern, int maxLevel) {
-    const std::string level = std::to_string(maxLevel);
-    std::string text;
-    std::size_t start = 0;
-    for (std::size_t at = pattern.find(_levelTag); at != std::string_view::npos; at = pattern.find(_levelTag, start)) {
-        text.append(pattern.substr(start, at - start)).append(level);
-        start = at + _levelTag.size();
-    }
-    text.append(pattern.substr(start));
-    return text;
+    return ReplaceTag(pattern, _levelTag, std::to_string(maxLevel));
 }
 
 void MovingOutWindow::Localize() {

@@ -7,6 +7,7 @@
 #include "game/ui/AudioController.h"
 #include "game/ui/ELocalization.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/ui/TextTags.h"
 #include "game/world/StateController.h"
 
 namespace game {
@@ -84,14 +85,7 @@ void SettingsWindow::Localize() {
 }
 
 std::string SettingsWindow::VersionLine(std::string_view pattern, std::string_view version) {
-    std::string line;
-    std::size_t start = 0;
-    for (std::size_t at = pattern.find(_versionTag); at != std::string_view::npos; at = pattern.find(_versionTag, start)) {
-        line.append(pattern.substr(start, at - start)).append(version);
-        start = at + _versionTag.size();
-    }
-    line.append(pattern.substr(start));
-    return line;
+    return ReplaceTag(pattern, _versionTag, version);
 }
 
 void SettingsWindow::ToggleSounds() {
