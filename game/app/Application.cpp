@@ -34,11 +34,32 @@ std::string FormatNumber(double value) {
     if (text.ends_with(".00")) text.resize(text.size() - 3);
     return text;
 }
+// "X,Y" in logical screen pixels (540×960, y down).
+std::pair<float, float> ParseScreenPoint(const std::string& text) {
+    const std::size_t comma = text.find(',');
+    float x = 0, y = 0;
+    bool ok = comma != std::string::npos;
+    if (ok) {
+        try {
+            std::size_t usedX = 0, usedY = 0;
+            const std::string xs = text.substr(0, comma), ys = text.substr(comma + 1);
+            x = std::stof(xs, &usedX);
+            y = std::stof(ys, &usedY);
+            ok = usedX == xs.size() && usedY == ys.size() && std::isfinite(x) && std::isfinite(y);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    if (!ok) throw std::invalid_argument("--tap needs a screen point X,Y, not '" + text + "'");
+    return {x, y};
+}
+
 }  // namespace
 
 const char* ApplicationOptions::Usage() {
     return "usage: bistro [--headless] [--seconds N] [--store FILE] [--level NAME] [--autoplay]\n"
-           "              [--screenshot FILE.png [--show OBJECT]...] [--lang en|ru] [--exit-after-first-frame]\n";
+           "              [--screenshot FILE.png [--show OBJECT]... [--tap X,Y]...] [--lang en|ru]\n"
+           "              [--exit-after-first-frame]\n";
 }
 
 ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& args) {
@@ -68,6 +89,7 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
         else if (a == "--level") o.level = value();
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--show") o.show.push_back(value());
+        else if (a == "--tap") o.taps.push_back(ParseScreenPoint(value()));
         else if (a == "--lang") {
             const std::string& v = value();
             if (v != "en" && v != "ru") throw std::invalid_argument("--lang is en or ru, not '" + v + "'");
@@ -126,6 +148,16 @@ int Application::RenderScreenshot() {
         if (engine::GameObject* object = _engine->activeScene().Find(path)) object->SetActive(true);
         else engine::Log::Warning("--show: no object '" + path + "' in " + _engine->activeScene().name());
     }
+    // Taps as a player makes them, so what they open is filled in as in play.
+    const float frame = _engine->time().fixedDeltaTime();
+    for (const auto& [x, y] : _options.taps) {
+        _engine->input().PointerDown({x, y});
+        _engine->Tick(frame);
+        _engine->input().PointerUp({x, y});
+        _engine->Tick(frame);
+    }
+    // What a tap starts (a switch turning, a button's press effect) settles before the picture.
+    if (!_options.taps.empty()) RunVirtual(0.5);
     _engine->Tick(_engine->time().fixedDeltaTime());
     RenderFrame();
     try {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/app/ISummaryProvider.h"
@@ -26,6 +27,7 @@ struct ApplicationOptions {
     std::optional<std::string> screenshot;
     std::optional<std::string> language;  // "en" or "ru"
     std::vector<std::string> show;        // objects switched on before a screenshot ("Interface/Window")
+    std::vector<std::pair<float, float>> taps;  // screen points tapped before a screenshot, in order
     bool exitAfterFirstFrame = false;     // windowed: quit once the first frame is presented (start-up timing)
     bool help = false;
 

@@ -21,17 +21,21 @@ shot() {
 fresh() { rm -f "$TMP/save.db" "$TMP/save.db-wal" "$TMP/save.db-shm"; echo "$TMP/save.db"; }
 play() { store=$1 seconds=$2; shift 2; "$BIN" --headless --autoplay --store "$store" --seconds "$seconds" "$@" | grep '^scene:'; }
 
-LINE="Factories/coffee line/Bubbles"
+COFFEE_LINE=140,182   # where the coffee line stands on the counter, in screen pixels
+SETTINGS=42,84        # the gear in the top bar
+SOUND_SWITCH=420,445  # the settings window's switches
+MUSIC_SWITCH=420,515
 MOVING_OUT="Interface/Moving Out Window"
 for lang in en ru; do
     shot loading "$lang" "$(fresh)" 0.3
     shot start "$lang" "$(fresh)" 3 --level "Level 0"
-    shot open-bubble "$lang" "$(fresh)" 3 --level "Level 0" --show "$LINE/Open Bubble"
+    shot open-bubble "$lang" "$(fresh)" 3 --level "Level 0" --tap $COFFEE_LINE
     shot order "$lang" "$(fresh)" 40 --level "Level 0" --autoplay
     shot coins "$lang" "$(fresh)" 17.25 --level "Level 0" --autoplay
-    shot info-bubble "$lang" "$(fresh)" 150 --level "Level 0" --autoplay --show "$LINE/Info Bubble"
-    shot max "$lang" "$(fresh)" 700 --level "Level 0" --autoplay --show "$LINE/Info Bubble"
-    shot settings "$lang" "$(fresh)" 3 --level "Level 0" --show "Interface/Settings Window"
+    shot info-bubble "$lang" "$(fresh)" 150 --level "Level 0" --autoplay --tap $COFFEE_LINE
+    shot max "$lang" "$(fresh)" 700 --level "Level 0" --autoplay --tap $COFFEE_LINE
+    shot settings "$lang" "$(fresh)" 3 --level "Level 0" --tap $SETTINGS
+    shot settings-muted "$lang" "$(fresh)" 3 --level "Level 0" --tap $SETTINGS --tap $SOUND_SWITCH --tap $MUSIC_SWITCH
     shot moving-out-locked "$lang" "$(fresh)" 150 --level "Level 0" --autoplay --show "$MOVING_OUT"
 
     # Tips pile up when nobody collects them: play a while, then leave the restaurant alone.

@@ -41,6 +41,13 @@ TEST(ApplicationTest, RejectsBadCommandLines) {
     for (const auto& args : cases) EXPECT_THROW(game::ApplicationOptions::Parse(args), std::invalid_argument) << args.front();
 }
 
+TEST(ApplicationTest, TapsAreScreenPointsInOrder) {
+    const auto o = game::ApplicationOptions::Parse({"--tap", "140,182.5", "--tap", "-3,0"});
+    EXPECT_EQ(o.taps, (std::vector<std::pair<float, float>>{{140.0f, 182.5f}, {-3.0f, 0.0f}}));
+    for (const char* bad : {"140", "140,", ",3", "1,2,3", "a,b", "nan,1"})
+        EXPECT_THROW(game::ApplicationOptions::Parse({"--tap", bad}), std::invalid_argument) << bad;
+}
+
 TEST(ApplicationTest, ExitAfterFirstFrameStopsAWindowedRunOnceItsFirstFrameIsShown) {
     // The tests draw with SDL's dummy drivers; keep whatever the run already chose.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
