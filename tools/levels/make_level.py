@@ -754,9 +754,10 @@ def settings_window(s, hud):
     s.component(dropdown, "Dropdown", {"_captionText": ref(shown, "Text"), "_itemHeight": 50, "_itemFontSize": 22,
                                        "_onValueChanged": [call(named("Localization"), "LocalizationHandler", "ChangeLocalization")]})
 
-    def switch(name, icon, caption_id, y, toggle):
-        s.adopt(window, s.add(name + " Icon", components=[rect((0.5, 1), None, (0.5, 0.5), (-190, y), (40, 40)),
-                                                          image(icon, _preserveAspect=True, _raycastTarget=False)]))
+    def switch(name, icon, caption_id, y, toggle, off_icon=None):
+        icon_id = s.add(name + " Icon", components=[rect((0.5, 1), None, (0.5, 0.5), (-190, y), (40, 40)),
+                                                    image(icon, _preserveAspect=True, _raycastTarget=False)])
+        s.adopt(window, icon_id)
         localized(name + " Caption", caption_id, (-55, y), (210, 44), 24)
         sw = s.add(name + " Switch", components=[rect((0.5, 1), None, (0.5, 0.5), (150, y), (96, 44)),
                                                  image(None, _color=[1, 1, 1, 0])])
@@ -770,7 +771,10 @@ def settings_window(s, hud):
                  ("Turning On", "switch_mid", 0, {"_moveToNextState": True, "_stateDuration": SWITCH_SECONDS,
                                                   "_customNextState": 1})]
         for look, track, knob_x, fields in looks:
-            st = s.add(look, components=[stretch(), state(fields)])
+            # The icon beside a switch that has one for "off" follows the switch's look.
+            shown = icon if track == "switch_on" else off_icon if track == "switch_off" else None
+            enter = [call(icon_id, "Image", "SetSprite", shown)] if off_icon and shown else []
+            st = s.add(look, components=[stretch(), state(fields, enter=enter)])
             s.adopt(sw, st)
             s.adopt(st, s.add("Track", components=[stretch(), image("Sprites/UI/" + track, _raycastTarget=False)]))
             s.adopt(st, s.add("Knob", components=[rect((0.5, 0.5), None, (0.5, 0.5), (knob_x, 0), (36, 36)),
@@ -779,7 +783,7 @@ def settings_window(s, hud):
         s.component(sw, "Button", {"_transition": "none", "_onClick": [call(window, "SettingsWindow", toggle)]})
         return sw
 
-    sound = switch("Sound", "Sprites/UI/speaker", "settings_window_sound", -205, "ToggleSounds")
+    sound = switch("Sound", "Sprites/UI/speaker", "settings_window_sound", -205, "ToggleSounds", "Sprites/UI/muted")
     music = switch("Music", "Sprites/UI/music", "settings_window_music", -275, "ToggleMusic")
 
     def line(name, position, font, bold, color):
