@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -34,24 +35,26 @@ std::string FormatNumber(double value) {
     if (text.ends_with(".00")) text.resize(text.size() - 3);
     return text;
 }
+// The whole text as a finite number, or nothing.
+std::optional<double> ParseNumber(const std::string& text) {
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
 // "X,Y" in logical screen pixels (540×960, y down).
 std::pair<float, float> ParseScreenPoint(const std::string& text) {
     const std::size_t comma = text.find(',');
-    float x = 0, y = 0;
-    bool ok = comma != std::string::npos;
-    if (ok) {
-        try {
-            std::size_t usedX = 0, usedY = 0;
-            const std::string xs = text.substr(0, comma), ys = text.substr(comma + 1);
-            x = std::stof(xs, &usedX);
-            y = std::stof(ys, &usedY);
-            ok = usedX == xs.size() && usedY == ys.size() && std::isfinite(x) && std::isfinite(y);
-        } catch (const std::exception&) {
-            ok = false;
-        }
-    }
-    if (!ok) throw std::invalid_argument("--tap needs a screen point X,Y, not '" + text + "'");
-    return {x, y};
+    const auto x = comma == std::string::npos ? std::nullopt : ParseNumber(text.substr(0, comma));
+    const auto y = comma == std::string::npos ? std::nullopt : ParseNumber(text.substr(comma + 1));
+    if (!x || !y) throw std::invalid_argument("--tap needs a screen point X,Y, not '" + text + "'");
+    return {static_cast<float>(*x), static_cast<float>(*y)};
 }
 
 }  // namespace
@@ -76,15 +79,9 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
         else if (a == "--exit-after-first-frame") o.exitAfterFirstFrame = true;
         else if (a == "--seconds") {
             const std::string& v = value();
-            std::size_t used = 0;
-            double s = 0;
-            try {
-                s = std::stod(v, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != v.size() || !(s >= 0)) throw std::invalid_argument("--seconds needs a number of seconds, not '" + v + "'");
-            o.seconds = s;
+            const auto s = ParseNumber(v);
+            if (!s || *s < 0) throw std::invalid_argument("--seconds needs a number of seconds, not '" + v + "'");
+            o.seconds = *s;
         } else if (a == "--store") o.store = value();
         else if (a == "--level") o.level = value();
         else if (a == "--screenshot") o.screenshot = value();

@@ -92,15 +92,11 @@ int ConfigReader::EnumIndex(const nlohmann::json& value, const std::string& fiel
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, EResourceType& out) const {
-    std::vector<std::string_view> names;
-    for (EResourceType type : kAllResourceTypes) names.push_back(ToString(type));
-    out = kAllResourceTypes[static_cast<std::size_t>(EnumIndex(value, field, names))];
+    out = ConvertEnum(value, field, kAllResourceTypes);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, ECurrencyType& out) const {
-    std::vector<std::string_view> names;
-    for (ECurrencyType type : kAllCurrencyTypes) names.push_back(ToString(type));
-    out = kAllCurrencyTypes[static_cast<std::size_t>(EnumIndex(value, field, names))];
+    out = ConvertEnum(value, field, kAllCurrencyTypes);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, EFunctionType& out) const {

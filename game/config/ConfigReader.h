@@ -5,6 +5,7 @@
 // "coins", "MULF") or by their number; amounts as { "_numeric": 1.5, "_alphabetic": "a" }.
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -51,6 +52,15 @@ public:
         Read(name, out);
     }
 
+    // An enumeration of the game's own, given all its values in value order; each value's name
+    // is its ToString. Fails when the field is absent.
+    template <class E, std::size_t N>
+    void RequireEnum(std::string_view name, E& out, const std::array<E, N>& all) const {
+        const nlohmann::json* value = Find(name);
+        if (!value) Fail(PathOf(name), "missing");
+        out = ConvertEnum(*value, PathOf(name), all);
+    }
+
     // A nested record, read by `read` from a reader over it.
     template <class R>
     void ReadRecord(std::string_view name, R& out, std::type_identity_t<std::function<R(const ConfigReader&)>> read) const {
@@ -91,6 +101,12 @@ private:
     void Convert(const nlohmann::json& value, const std::string& field, EResourceType& out) const;
     void Convert(const nlohmann::json& value, const std::string& field, ECurrencyType& out) const;
     void Convert(const nlohmann::json& value, const std::string& field, EFunctionType& out) const;
+    template <class E, std::size_t N>
+    E ConvertEnum(const nlohmann::json& value, const std::string& field, const std::array<E, N>& all) const {
+        std::vector<std::string_view> names;
+        for (E e : all) names.push_back(ToString(e));
+        return all[static_cast<std::size_t>(EnumIndex(value, field, names))];
+    }
     // The index of the name or number among `names`.
     int EnumIndex(const nlohmann::json& value, const std::string& field, const std::vector<std::string_view>& names) const;
 
