@@ -37,7 +37,7 @@ TEST(ApplicationTest, ParsesFlags) {
 
 TEST(ApplicationTest, RejectsBadCommandLines) {
     const std::vector<std::vector<std::string>> cases{
-        {"--exit-after-first-frame=1"}, {"--seconds"}, {"--seconds", "-1"}, {"--seconds", "3x"}, {"--lang", "de"}, {"--frobnicate"}};
+        {"--exit-after-first-frame=1"}, {"--seconds"}, {"--seconds", "-1"}, {"--seconds", "3x"}, {"--seconds", "inf"}, {"--lang", "de"}, {"--frobnicate"}};
     for (const auto& args : cases) EXPECT_THROW(game::ApplicationOptions::Parse(args), std::invalid_argument) << args.front();
 }
 
