@@ -48,9 +48,15 @@ public:
 protected:
     KeyValueStore() = default;
 
+    using Entries = std::map<std::string, Value, std::less<>>;
+
     // Fills the cache from the backend while opening; writes nothing back.
     void LoadEntry(std::string key, Value value);
     void ClearLoadedEntries() { _cache.clear(); }
+
+    // What the game holds, for a backend writing again what it failed to write before.
+    const Value* CachedValue(std::string_view key) const { return Find(key); }
+    const Entries& CachedEntries() const { return _cache; }
 
     // Backend hooks. They report failures in the log themselves: the cache stays as the game
     // wrote it, so the running game is never affected by a disk problem.
@@ -78,7 +84,7 @@ private:
     void EndTransaction(std::size_t undoMark, bool commit);
     void UndoTo(std::size_t undoMark, bool replayToBackend);
 
-    std::map<std::string, Value, std::less<>> _cache;
+    Entries _cache;
     int _transactionDepth = 0;
     std::vector<UndoEntry> _undo;
 };

@@ -1,14 +1,19 @@
 #include "engine/store/SqliteKeyValueStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -24,6 +29,8 @@ constexpr int kFloatTag = 1;
 constexpr int kTextTag = 2;
 
 constexpr int kBusyTimeoutMs = 2000;
+
+constexpr std::string_view kStartAgain = "then start the game again.";
 
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
@@ -62,6 +69,8 @@ bool Exists(const std::filesystem::path& path) {
            !error;
 }
 
+std::string Advice(std::string_view what) { return std::string(what) + ", " + std::string(kStartAgain); }
+
 }  // namespace
 
 void SqliteKeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -70,31 +79,100 @@ void SqliteKeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement
     sqlite3_finalize(statement);
 }
 
-SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path) : _path(std::move(path)) {
-    if (_path.has_parent_path()) {
-        std::error_code error;
-        std::filesystem::create_directories(_path.parent_path(), error);
-        if (error)
-            Log::Error("Cannot create the folder of the saved state " + Quoted(_path.parent_path().string()) + ": " +
-                       error.message());
-    }
+SqliteKeyValueStore::FileLock::~FileLock() {
+    if (fd >= 0) close(fd);
+}
 
-    OpenResult result = TryOpen();
-    if (result == OpenResult::Damaged) {
-        Close();
-        if (MoveAside()) result = TryOpen();
-    }
-    if (result != OpenResult::Ok) {
-        Close();
-        ClearLoadedEntries();
-        Log::Error("Saved state is kept in memory for this run only: " + Quoted(_path.string()) +
-                   " cannot be used");
+SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path, ConnectionHook onConnect)
+    : _path(std::move(path)), _onConnect(std::move(onConnect)) {
+    CheckName();
+    CheckPlace();
+    Lock();
+    if (TryOpen() == OpenResult::Damaged) {
+        MoveAside();
+        if (TryOpen() == OpenResult::Damaged)
+            throw StoreUnavailableError(_path, "is damaged, and so is the new file made in its place",
+                                        Advice("Check the disk"));
     }
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     if (_inBatch) RollbackBatch();
+    // A last try for what a failing save left behind: the disk may have room again.
+    if (HasUnsavedChanges()) {
+        BeginBatch();
+        CommitBatch();
+        if (HasUnsavedChanges())
+            Log::Error("The last changes to the saved state could not be written to " + Quoted(_path.string()) +
+                       " and are lost");
+    }
     Close();
+}
+
+// Names SQLite takes for something other than a file would keep the game in memory only.
+void SqliteKeyValueStore::CheckName() const {
+    const std::string name = _path.string();
+    if (name.empty())
+        throw StoreUnavailableError(_path, "has no file name",
+                                    "Name a file to keep the game in: with no name, nothing would be saved.");
+    if (name == ":memory:")
+        throw StoreUnavailableError(_path, "is not a file: SQLite keeps that name in memory and saves nothing",
+                                    "Name a file (\"./:memory:\" for a file of that name).");
+    if (name.starts_with("file:"))
+        throw StoreUnavailableError(_path,
+                                    "is not a file name: SQLite reads names starting with \"file:\" as URIs, "
+                                    "which may keep the game in memory and save nothing",
+                                    "Name a file (\"./" + name + "\" for a file of that name).");
+}
+
+// The folder is made for a fresh save; anything but a regular file in the save's place is
+// refused before the lock file is made beside it.
+void SqliteKeyValueStore::CheckPlace() {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(_path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        if (_path.has_parent_path()) {
+            error.clear();
+            std::filesystem::create_directories(_path.parent_path(), error);
+            if (error)
+                throw StoreUnavailableError(_path,
+                                            "cannot be created: its folder " + Quoted(_path.parent_path().string()) +
+                                                " cannot be made (" + error.message() + ")",
+                                            Advice("Choose a file in a folder you may write to"));
+        }
+        return;
+    }
+    if (error)
+        throw StoreUnavailableError(_path, "cannot be reached (" + error.message() + ")",
+                                    Advice("Check that you may open its folder"));
+    if (status.type() == std::filesystem::file_type::directory)
+        throw StoreUnavailableError(_path, "is a folder, not a file", Advice("Choose a file instead"));
+    if (status.type() != std::filesystem::file_type::regular)
+        throw StoreUnavailableError(_path, "is not a regular file", Advice("Choose a plain file instead"));
+}
+
+void SqliteKeyValueStore::Lock() {
+    // Beside the file itself, so every name that leads to the save shares one lock.
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::weakly_canonical(_path, error);
+    if (error || real.empty()) real = _path;
+    const std::filesystem::path lockPath = WithSuffix(real, ".lock");
+
+    _lock.fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (_lock.fd < 0)
+        throw StoreUnavailableError(_path,
+                                    "cannot be locked: its lock file " + Quoted(lockPath.string()) +
+                                        " cannot be opened (" + std::strerror(errno) + ")",
+                                    Advice("Check that you may write in its folder"));
+    int rc;
+    do rc = flock(_lock.fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) return;
+    if (errno == EWOULDBLOCK)
+        throw StoreUnavailableError(_path, "is in use by another running copy of the game",
+                                    Advice("Close the other copy"));
+    throw StoreUnavailableError(_path, "cannot be locked (" + std::string(std::strerror(errno)) + ")",
+                                Advice("Check the disk"));
 }
 
 void SqliteKeyValueStore::Close() {
@@ -110,7 +188,13 @@ void SqliteKeyValueStore::Close() {
 }
 
 std::string SqliteKeyValueStore::LastError() const {
-    return _db ? sqlite3_errmsg(_db.get()) : "cannot allocate a connection";
+    if (!_db) return "cannot allocate a connection";
+    std::string text = sqlite3_errmsg(_db.get());
+    // The system's reason, where SQLite's own words are vague ("unable to open database file").
+    const int rc = sqlite3_errcode(_db.get()) & 0xff;
+    const int system = sqlite3_system_errno(_db.get());
+    if ((rc == SQLITE_CANTOPEN || rc == SQLITE_IOERR) && system != 0) text += std::string(": ") + std::strerror(system);
+    return text;
 }
 
 SqliteKeyValueStore::Statement SqliteKeyValueStore::Prepare(const char* sql) {
@@ -137,24 +221,24 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
     sqlite3* raw = nullptr;
     const int openRc = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     _db.reset(raw);
-    if (openRc != SQLITE_OK) {
-        Log::Error("Cannot open the saved state " + Quoted(_path.string()) + ": " + LastError());
-        return openRc == SQLITE_NOMEM ? OpenResult::Unavailable : OpenResult::Damaged;
-    }
+    if (openRc != SQLITE_OK) return Failure("opening it");
     sqlite3_extended_result_codes(_db.get(), 1);
     sqlite3_busy_timeout(_db.get(), kBusyTimeoutMs);
-    // Until the file has proved sound, closing must not delete its -wal file: that may hold
-    // the last commits of a damaged save, which is kept for inspection.
-    SetPersistentWal(true);
+    // Until the file has proved to be ours and sound, closing must not change it: a damaged
+    // or refused save is kept as it was, its -wal file included.
+    SetGuarded(true);
+    if (_onConnect) _onConnect(_db.get());
 
-    auto failure = [this](std::string_view what) { return Failure(what); };
+    if (sqlite3_db_readonly(_db.get(), "main") == 1)
+        throw StoreUnavailableError(_path, "can be read but not written",
+                                    Advice("Check that the file and its folder may be written by you"));
 
     // The file's own header and pages are read for the first time here.
     {
         Statement check = Prepare("PRAGMA quick_check");
-        if (!check) return failure("cannot be read");
+        if (!check) return Failure("reading it");
         const int rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return failure("cannot be checked");
+        if (rc != SQLITE_ROW) return Failure("checking it");
         const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (first == nullptr || std::string_view(first) != "ok") {
             Log::Error("The saved state " + Quoted(_path.string()) +
@@ -167,14 +251,14 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
 
     {
         Statement mode = Prepare("PRAGMA journal_mode=WAL");
-        if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) return failure("cannot switch to WAL mode");
+        if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW) return Failure("switching it to WAL mode");
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
         if (name == nullptr || std::string_view(name) != "wal")
             Log::Warning("The saved state " + Quoted(_path.string()) + " runs in journal mode " +
                          Quoted(name ? name : "?") + " instead of WAL");
     }
     if (sqlite3_exec(_db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return failure("rejects synchronous=NORMAL");
+        return Failure("setting synchronous=NORMAL");
 
     _upsert = Prepare(
         "INSERT INTO key_values(key, type, value) VALUES(?1, ?2, ?3) "
@@ -187,48 +271,70 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::TryOpen() {
     _commit = Prepare("COMMIT");
     _rollback = Prepare("ROLLBACK");
     if (!_upsert || !_delete || !_deleteAll || !_begin || !_commit || !_rollback)
-        return failure("cannot prepare its statements");
+        return Failure("preparing its statements");
 
-    if (!LoadEntries()) return failure("cannot be loaded");
-    SetPersistentWal(false);
+    if (!LoadEntries()) return Failure("loading it");
+    SetGuarded(false);
     return OpenResult::Ok;
 }
 
-void SqliteKeyValueStore::SetPersistentWal(bool persistent) {
-    int flag = persistent ? 1 : 0;
+void SqliteKeyValueStore::SetGuarded(bool guarded) {
+    int flag = guarded ? 1 : 0;
     sqlite3_file_control(_db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+    sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
 }
 
+// Damage SQLite itself reports sets the file aside; anything else refuses to start, naming
+// the cause and what the player can do.
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Failure(std::string_view what) {
-    const int rc = sqlite3_errcode(_db.get()) & 0xff;
-    Log::Error("The saved state " + Quoted(_path.string()) + " " + std::string(what) + ": " + LastError());
-    // A file locked by another running copy of the game is not damaged: leave it alone.
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_NOMEM) return OpenResult::Unavailable;
-    return OpenResult::Damaged;
+    const std::string detail = std::string(what) + ": " + LastError();
+    const int rc = _db ? sqlite3_errcode(_db.get()) & 0xff : SQLITE_NOMEM;
+    switch (rc) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            Log::Error("The saved state " + Quoted(_path.string()) + " is damaged (" + detail + ")");
+            return OpenResult::Damaged;
+        case SQLITE_FULL:
+            throw StoreUnavailableError(_path, "cannot be written because the disk is full (" + detail + ")",
+                                        Advice("Free some disk space"));
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            throw StoreUnavailableError(_path, "is in use by another program (" + detail + ")",
+                                        Advice("Close the program that has it open"));
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH:
+            throw StoreUnavailableError(_path, "cannot be opened for reading and writing (" + detail + ")",
+                                        Advice("Check that the file and its folder may be read and written by you"));
+        case SQLITE_NOMEM:
+            throw StoreUnavailableError(_path, "cannot be opened: out of memory (" + detail + ")",
+                                        Advice("Close other programs"));
+        case SQLITE_IOERR:
+            throw StoreUnavailableError(_path, "cannot be read or written (" + detail + ")", Advice("Check the disk"));
+        default:
+            throw StoreUnavailableError(_path, "cannot be opened (" + detail + ")", Advice("Check the file"));
+    }
 }
 
-// An empty file becomes ours; otherwise it must hold exactly our table at our version.
+// An empty file becomes ours; otherwise it must hold exactly our table at our version. A file
+// of another shape may be a newer game's save or another program's database: neither is ours to
+// replace.
 SqliteKeyValueStore::OpenResult SqliteKeyValueStore::CheckSchema() {
-    auto wrong = [this](std::string_view why) {
-        Log::Error("The saved state " + Quoted(_path.string()) + " has an unexpected layout: " + std::string(why));
-        return OpenResult::Damaged;
-    };
-    auto failure = [this](std::string_view what) { return Failure(what); };
-
     int version = -1;
     {
         Statement query = Prepare("PRAGMA user_version");
-        if (!query || sqlite3_step(query.get()) != SQLITE_ROW) return failure("cannot report its version");
+        if (!query || sqlite3_step(query.get()) != SQLITE_ROW) return Failure("reading its version");
         version = sqlite3_column_int(query.get(), 0);
     }
     std::vector<std::string> objects;
     {
         Statement query = Prepare("SELECT type || ' ' || name FROM sqlite_schema ORDER BY name");
-        if (!query) return failure("cannot list its tables");
+        if (!query) return Failure("listing its tables");
         int rc;
         while ((rc = sqlite3_step(query.get())) == SQLITE_ROW)
             objects.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0)));
-        if (rc != SQLITE_DONE) return failure("cannot list its tables");
+        if (rc != SQLITE_DONE) return Failure("listing its tables");
     }
 
     if (objects.empty() && version == 0) {
@@ -237,24 +343,40 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::CheckSchema() {
             "PRAGMA user_version = 1;";
         static_assert(kSchemaVersion == 1, "update the CREATE statement with the version");
         if (sqlite3_exec(_db.get(), create, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return failure("cannot create its table");
+            return Failure("creating its table");
         return OpenResult::Ok;
     }
-    if (version != kSchemaVersion) return wrong("schema version " + std::to_string(version));
-    if (objects != std::vector<std::string>{"table key_values"}) {
-        std::string list;
-        for (const auto& object : objects) list += (list.empty() ? "" : ", ") + object;
-        return wrong("objects " + list);
-    }
+
+    std::string list;
+    for (const auto& object : objects) list += (list.empty() ? "" : ", ") + object;
+    const std::string versionText = std::to_string(version);
+    const std::string ours = std::to_string(kSchemaVersion);
+    if (version > kSchemaVersion)
+        throw StoreUnavailableError(_path,
+                                    "was written by a newer version of the game (save version " + versionText +
+                                        "; this version reads " + ours + ")",
+                                    "Update the game to go on with this save, or choose another file.");
+    const bool hasOurTable = std::find(objects.begin(), objects.end(), "table key_values") != objects.end();
+    if (version == kSchemaVersion && hasOurTable && objects.size() > 1)
+        throw StoreUnavailableError(_path,
+                                    "holds tables this version of the game does not know (" + list +
+                                        "); it may come from a newer version",
+                                    "Update the game to go on with this save, or choose another file.");
+    auto notOurs = [&](std::string_view why) -> OpenResult {
+        throw StoreUnavailableError(_path, "is not a save this game can read (" + std::string(why) + ")",
+                                    "Choose another file, or move this one away to start a new game.");
+    };
+    if (version != kSchemaVersion || !hasOurTable)
+        return notOurs("version " + versionText + ", holding " + (list.empty() ? "nothing" : list));
 
     std::vector<std::string> columns;
     {
         Statement query = Prepare("SELECT name || ':' || pk FROM pragma_table_info('key_values') ORDER BY cid");
-        if (!query) return failure("cannot list its columns");
+        if (!query) return Failure("listing its columns");
         while (sqlite3_step(query.get()) == SQLITE_ROW)
             columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0)));
     }
-    if (columns != std::vector<std::string>{"key:1", "type:0", "value:0"}) return wrong("columns of key_values");
+    if (columns != std::vector<std::string>{"key:1", "type:0", "value:0"}) return notOurs("other columns in key_values");
     return OpenResult::Ok;
 }
 
@@ -293,10 +415,9 @@ bool SqliteKeyValueStore::LoadEntries() {
     return rc == SQLITE_DONE;
 }
 
-bool SqliteKeyValueStore::MoveAside() {
+void SqliteKeyValueStore::MoveAside() {
     // Any open handle on the damaged file goes first.
     Close();
-    if (!Exists(_path)) return false;  // nothing to move: a fresh file would fail the same way
     const std::string stamp = UtcStamp();
     std::filesystem::path target = WithSuffix(_path, ".corrupt-" + stamp);
     for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")); ++n)
@@ -307,24 +428,18 @@ bool SqliteKeyValueStore::MoveAside() {
         if (!Exists(from)) continue;
         std::error_code error;
         std::filesystem::rename(from, WithSuffix(target, suffix), error);
-        if (error) {
-            Log::Error("Cannot move the damaged saved state " + Quoted(from.string()) + " aside: " + error.message());
-            // Without the main file out of the way no fresh file can take its place.
-            if (*suffix == '\0') return false;
-        }
+        if (!error) continue;
+        // Without the main file out of the way no fresh file can take its place.
+        if (*suffix == '\0')
+            throw StoreUnavailableError(_path, "is damaged and cannot be moved aside (" + error.message() + ")",
+                                        Advice("Move it away yourself to start a new game"));
+        Log::Error("Cannot move the damaged saved state " + Quoted(from.string()) + " aside: " + error.message());
     }
     _movedAsidePath = target;
     Log::Error("The damaged saved state was moved to " + Quoted(target.string()) + "; starting with fresh state");
-    return true;
 }
 
-void SqliteKeyValueStore::ReportWriteFailure(std::string_view what) {
-    Log::Error("Cannot save " + std::string(what) + " to " + Quoted(_path.string()) + ": " + LastError());
-    if (_inBatch) _batchFailed = true;
-}
-
-void SqliteKeyValueStore::WriteEntry(std::string_view key, const Value& value) {
-    if (!_db || _batchFailed) return;
+bool SqliteKeyValueStore::Upsert(std::string_view key, const Value& value) {
     sqlite3_stmt* statement = _upsert.get();
     sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(statement, 2, static_cast<int>(value.index()));
@@ -336,52 +451,111 @@ void SqliteKeyValueStore::WriteEntry(std::string_view key, const Value& value) {
         const std::string& text = std::get<std::string>(value);
         sqlite3_bind_text(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
-    if (!Run(statement)) ReportWriteFailure("key " + Quoted(key));
+    return Run(statement);
+}
+
+bool SqliteKeyValueStore::Erase(std::string_view key) {
+    sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    return Run(_delete.get());
+}
+
+// A write outside a transaction is a batch of its own, so it carries what earlier failed
+// saves left behind.
+void SqliteKeyValueStore::WriteEntry(std::string_view key, const Value& value) {
+    const bool own = !_inBatch;
+    if (own) BeginBatch();
+    _batchKeys.emplace_back(key);
+    if (!_batchFailed && !Upsert(key, value)) BatchFailed();
+    if (own) CommitBatch();
 }
 
 void SqliteKeyValueStore::EraseEntry(std::string_view key) {
-    if (!_db || _batchFailed) return;
-    sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (!Run(_delete.get())) ReportWriteFailure("the deletion of key " + Quoted(key));
+    const bool own = !_inBatch;
+    if (own) BeginBatch();
+    _batchKeys.emplace_back(key);
+    if (!_batchFailed && !Erase(key)) BatchFailed();
+    if (own) CommitBatch();
 }
 
 void SqliteKeyValueStore::EraseAllEntries() {
-    if (!_db || _batchFailed) return;
-    if (!Run(_deleteAll.get())) ReportWriteFailure("the deletion of all keys");
+    const bool own = !_inBatch;
+    if (own) BeginBatch();
+    _batchErasedAll = true;
+    if (!_batchFailed && !Run(_deleteAll.get())) BatchFailed();
+    if (own) CommitBatch();
 }
 
 void SqliteKeyValueStore::BeginBatch() {
     _inBatch = true;
     _batchFailed = false;
-    if (!_db) return;
-    if (!Run(_begin.get())) ReportWriteFailure("a transaction (cannot begin it)");
+    _batchKeys.clear();
+    _batchErasedAll = false;
+    if (!Run(_begin.get())) {
+        BatchFailed();
+        return;
+    }
+    WriteUnsaved();
+}
+
+// Written at the start of a batch, from the cache as it stands before the batch's own writes:
+// the game's last committed state, so the batch still commits a state the game went through.
+void SqliteKeyValueStore::WriteUnsaved() {
+    if (_unsavedAll) {
+        if (!Run(_deleteAll.get())) return BatchFailed();
+        for (const auto& [key, value] : CachedEntries())
+            if (!Upsert(key, value)) return BatchFailed();
+        return;
+    }
+    for (const std::string& key : _unsaved) {
+        const Value* value = CachedValue(key);
+        if (!(value ? Upsert(key, *value) : Erase(key))) return BatchFailed();
+    }
 }
 
 void SqliteKeyValueStore::CommitBatch() {
-    if (!_db) {
-        _inBatch = false;
-        return;
-    }
+    if (!_batchFailed && !Run(_commit.get())) BatchFailed();
     if (_batchFailed) {
-        Log::Error("A saved-state transaction on " + Quoted(_path.string()) +
-                   " failed and was not saved; the file keeps its previous state");
-        RollbackBatch();
-        return;
+        RollbackFile();
+        // The game keeps these values: they go with the next batch that reaches the file.
+        if (_batchErasedAll) {
+            _unsavedAll = true;
+            _unsaved.clear();
+        } else if (!_unsavedAll) {
+            _unsaved.insert(_batchKeys.begin(), _batchKeys.end());
+        }
+    } else {
+        _unsaved.clear();
+        _unsavedAll = false;
+        if (_saveFailing) {
+            _saveFailing = false;
+            Log::Info("The game is saved to " + Quoted(_path.string()) + " again; the changes that waited are in it");
+        }
     }
-    if (!Run(_commit.get())) {
-        Log::Error("Cannot commit a saved-state transaction to " + Quoted(_path.string()) + ": " + LastError() +
-                   "; the file keeps its previous state");
-        RollbackBatch();
-        return;
-    }
+    _batchKeys.clear();
     _inBatch = false;
+    _batchFailed = false;
 }
 
 void SqliteKeyValueStore::RollbackBatch() {
-    // SQLite may already have rolled back on its own after a failed write.
-    if (_db && !sqlite3_get_autocommit(_db.get())) Run(_rollback.get());
+    // The game undoes the batch's writes in its cache too: nothing of it is left unsaved.
+    RollbackFile();
+    _batchKeys.clear();
     _inBatch = false;
     _batchFailed = false;
+}
+
+void SqliteKeyValueStore::RollbackFile() {
+    // SQLite may already have rolled back on its own after a failed write.
+    if (!sqlite3_get_autocommit(_db.get())) Run(_rollback.get());
+}
+
+// Logged once per run of failures: a full disk fails every save until space returns.
+void SqliteKeyValueStore::BatchFailed() {
+    _batchFailed = true;
+    if (_saveFailing) return;
+    _saveFailing = true;
+    Log::Error("Cannot save the game to " + Quoted(_path.string()) + ": " + LastError() +
+               ". The game goes on and its progress is saved as soon as the file can be written again");
 }
 
 }  // namespace engine

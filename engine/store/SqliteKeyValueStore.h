@@ -2,18 +2,30 @@
 // The saved key-value store: one SQLite file in WAL mode with synchronous=NORMAL, so a
 // process killed at any moment keeps every committed transaction and commits stay cheap.
 //
-// A file that cannot be opened or is damaged (not a database, failing its quick check, or
-// holding other tables than ours) is reported in the log and moved aside next to itself as
-// "<name>.corrupt-<UTC time>" together with its -wal and -shm files, kept for inspection,
-// and the store starts empty. If even a fresh file cannot be used, the store keeps values in
-// memory for this run and logs an error; it never throws and never stops the game.
+// Opening never replaces a save that may still be good. Only a file SQLite itself reports as
+// damaged (not a database, corrupt pages, a failing quick check) is moved aside next to itself
+// as "<name>.corrupt-<UTC time>" together with its -wal and -shm files, kept for inspection,
+// and the store starts empty. Every other reason a file cannot be used (it is in use by another
+// running copy, a folder, unreadable, read-only, the disk is full, it was written by a newer
+// version or by another program) throws StoreUnavailableError and leaves the file as it was.
 //
-// The store assumes it is the file's only writer: its cache is read once, at open.
+// One writer at a time: the store holds an advisory lock on "<name>.lock" beside the file for
+// its whole life, so a second copy of the game on the same save is refused at open instead of
+// overwriting the first one's progress. The system drops the lock when the process ends, however
+// it ends.
+//
+// A write that fails during play (a full disk) does not stop the game: the cache keeps what the
+// game wrote, the failure is logged once, and the keys that did not reach the file are written
+// again with the next transaction that succeeds, so the file catches up when space returns.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreUnavailableError.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,14 +34,20 @@ namespace engine {
 
 class SqliteKeyValueStore final : public KeyValueStore {
 public:
-    explicit SqliteKeyValueStore(std::filesystem::path path);
+    // Called with each connection the store opens, before the store first uses it; tests
+    // simulate disk faults through it (e.g. PRAGMA max_page_count for a full disk).
+    using ConnectionHook = std::function<void(sqlite3*)>;
+
+    // Opens or creates the file (and its folder); throws StoreUnavailableError when the file
+    // cannot be used.
+    explicit SqliteKeyValueStore(std::filesystem::path path, ConnectionHook onConnect = {});
     ~SqliteKeyValueStore() override;
 
     const std::filesystem::path& Path() const { return _path; }
-    // False when no usable file could be opened: values then last for this run only.
-    bool IsPersistent() const { return _db != nullptr; }
     // Where a damaged file was moved at open; empty if none was.
     const std::filesystem::path& MovedAsidePath() const { return _movedAsidePath; }
+    // True while some value the game holds has not reached the file (its last save failed).
+    bool HasUnsavedChanges() const { return _unsavedAll || !_unsaved.empty(); }
 
 protected:
     void WriteEntry(std::string_view key, const Value& value) override;
@@ -48,22 +66,41 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    enum class OpenResult { Ok, Damaged, Unavailable };
+    // An advisory lock on a file, released when closed.
+    class FileLock {
+    public:
+        FileLock() = default;
+        ~FileLock();
+        FileLock(const FileLock&) = delete;
+        FileLock& operator=(const FileLock&) = delete;
+        int fd = -1;
+    };
 
+    enum class OpenResult { Ok, Damaged };
+
+    void CheckName() const;
+    void CheckPlace();
+    void Lock();
     OpenResult TryOpen();
     OpenResult CheckSchema();
     OpenResult Failure(std::string_view what);
-    void SetPersistentWal(bool persistent);
+    void SetGuarded(bool guarded);
     bool LoadEntries();
     Statement Prepare(const char* sql);
     bool Run(sqlite3_stmt* statement);
-    bool MoveAside();
+    bool Upsert(std::string_view key, const Value& value);
+    bool Erase(std::string_view key);
+    void WriteUnsaved();
+    void BatchFailed();
+    void RollbackFile();
+    void MoveAside();
     void Close();
-    void ReportWriteFailure(std::string_view what);
     std::string LastError() const;
 
     std::filesystem::path _path;
+    ConnectionHook _onConnect;
     std::filesystem::path _movedAsidePath;
+    FileLock _lock;
     std::unique_ptr<sqlite3, DatabaseCloser> _db;
     Statement _upsert;
     Statement _delete;
@@ -75,6 +112,15 @@ private:
     // A write of the open batch failed: the batch is rolled back whole at its end, and its
     // later writes are skipped so none of them is committed on its own.
     bool _batchFailed = false;
+    // What the open batch changes, to be written again if it does not reach the file.
+    std::vector<std::string> _batchKeys;
+    bool _batchErasedAll = false;
+    // Keys whose latest value (or deletion) has not reached the file; with _unsavedAll, the
+    // whole file is behind (a failed DeleteAll) and is rewritten from the cache.
+    std::set<std::string, std::less<>> _unsaved;
+    bool _unsavedAll = false;
+    // Saving fails since the last success: logged once, at the start of the episode.
+    bool _saveFailing = false;
 };
 
 }  // namespace engine

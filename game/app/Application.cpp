@@ -318,6 +318,12 @@ int Application::Run() {
             _engine->DontDestroyOnLoad(player);
         }
         LoadFirstScene();
+    } catch (const engine::StoreUnavailableError& e) {
+        // The save is left as it is; a player who started from a launcher sees no terminal.
+        engine::Log::Error(std::string("The game cannot start. ") + e.what());
+        if (_graphics && !screenshot && !_offscreen)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Corner Bistro", e.what(), nullptr);
+        return 1;
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
         return 1;

@@ -1,5 +1,6 @@
-// The saved store's own duties: commits reach the file together, damaged files are moved
-// aside, and a writer killed at any moment leaves its last commit intact.
+// The saved store's own duties: commits reach the file together, only damaged files are moved
+// aside (anything else refuses to open and is left alone), one game at a time holds the file,
+// failed saves are caught up, and a writer killed at any moment leaves its last commit intact.
 #include "engine/store/SqliteKeyValueStore.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +29,7 @@ namespace {
 
 using engine::KeyValueStore;
 using engine::SqliteKeyValueStore;
+using engine::StoreUnavailableError;
 namespace fs = std::filesystem;
 
 std::string ReadFile(const fs::path& path) {
@@ -47,6 +52,33 @@ void RunSql(const fs::path& path, const char* sql) {
     sqlite3_close(db);
 }
 
+// What the file holds, key to value as text, read through a connection of its own while the
+// store may still hold the file (a second store on it would be refused).
+std::map<std::string, std::string> FileEntries(const fs::path& path) {
+    std::map<std::string, std::string> entries;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM key_values", -1, &query, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot read " << path << ": " << sqlite3_errmsg(db);
+    } else {
+        auto text = [&](int column) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(query, column));
+            return std::string(t ? t : "");
+        };
+        while (sqlite3_step(query) == SQLITE_ROW) entries[text(0)] = text(1);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return entries;
+}
+
+std::size_t Occurrences(const std::string& text, std::string_view needle) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+}
+
 std::vector<fs::path> MovedAsideFiles(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -63,8 +95,7 @@ protected:
 
 TEST_F(SqliteKeyValueStoreTest, CommitsReachTheFileTogetherAndOnlyAtTheOutermostEnd) {
     SqliteKeyValueStore store(path);
-    ASSERT_TRUE(store.IsPersistent());
-    auto committed = [&](std::string_view key) { return SqliteKeyValueStore(path).HasKey(key); };
+    auto committed = [&](const std::string& key) { return FileEntries(path).contains(key); };
 
     store.SetInt("single", 1);
     EXPECT_TRUE(committed("single")) << "a write outside a transaction is committed at once";
@@ -80,10 +111,8 @@ TEST_F(SqliteKeyValueStoreTest, CommitsReachTheFileTogetherAndOnlyAtTheOutermost
         EXPECT_FALSE(committed("b")) << "an inner transaction commits with the outer one";
         EXPECT_FALSE(committed("c"));
     }
-    SqliteKeyValueStore reader(path);
-    EXPECT_EQ(reader.GetInt("a"), 1);
-    EXPECT_EQ(reader.GetInt("b"), 2);
-    EXPECT_EQ(reader.GetInt("c"), 3);
+    const std::map<std::string, std::string> expected = {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"single", "1"}};
+    EXPECT_EQ(FileEntries(path), expected);
 }
 
 TEST_F(SqliteKeyValueStoreTest, FileIsInWalMode) {
@@ -102,7 +131,6 @@ TEST_F(SqliteKeyValueStoreTest, AnEmptyFileIsTakenAsAFreshStore) {
     WriteFile(path, "");
     {
         SqliteKeyValueStore store(path);
-        EXPECT_TRUE(store.IsPersistent());
         EXPECT_TRUE(store.MovedAsidePath().empty());
         store.SetString("scene_to_load", "Level 2");
     }
@@ -133,7 +161,7 @@ TEST_F(SqliteKeyValueStoreTest, UnreadableEntriesAreSkippedWithAWarningAndTheRes
         EXPECT_TRUE(log.Contains("\"" + std::string(key) + "\"")) << log.Text();
     }
     store.SetInt("int_as_text", 12);  // a later write replaces the bad entry
-    EXPECT_EQ(SqliteKeyValueStore(path).GetInt("int_as_text"), 12);
+    EXPECT_EQ(FileEntries(path)["int_as_text"], "12");
 }
 
 // Ways a save file can turn up damaged; each is moved aside whole and a fresh store starts.
@@ -159,14 +187,6 @@ const std::vector<DamagedFileCase>& DamagedFileCases() {
          },
          true},
         {"text file", [](const fs::path& p) { WriteFile(p, "coins=100\ngems=5\n"); }},
-        {"another program's database", [](const fs::path& p) { RunSql(p, "CREATE TABLE scores(name, points);"); }},
-        {"an older layout",
-         [](const fs::path& p) { RunSql(p, "CREATE TABLE key_values(key TEXT PRIMARY KEY, value);"); }},
-        {"our table plus a foreign one",
-         [](const fs::path& p) {
-             { SqliteKeyValueStore(p).SetInt("k", 1); }
-             RunSql(p, "CREATE TABLE extra(x);");
-         }},
         {"damaged pages",
          [](const fs::path& p) {
              FillStore(p, 2000);
@@ -200,7 +220,6 @@ TEST_F(SqliteKeyValueStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreWorks) {
         engine::LogCapture log;
         {
             SqliteKeyValueStore store(file);
-            ASSERT_TRUE(store.IsPersistent());
             EXPECT_EQ(store.Count(), 0u);
             const auto moved = MovedAsideFiles(caseFolder.Path());
             ASSERT_FALSE(moved.empty()) << log.Text();
@@ -226,7 +245,6 @@ TEST_F(SqliteKeyValueStoreTest, SecondDamagedFileInTheSameSecondGetsItsOwnName) 
     for (int i = 0; i < 2; ++i) {
         WriteFile(path, std::string(4096, static_cast<char>('a' + i)));
         SqliteKeyValueStore store(path);
-        EXPECT_TRUE(store.IsPersistent());
     }
     const auto moved = MovedAsideFiles(folder.Path());
     ASSERT_EQ(moved.size(), 2u);
@@ -236,20 +254,100 @@ TEST_F(SqliteKeyValueStoreTest, SecondDamagedFileInTheSameSecondGetsItsOwnName) 
     EXPECT_EQ(contents[1], std::string(4096, 'b'));
 }
 
-TEST_F(SqliteKeyValueStoreTest, AFileLockedByAnotherProgramIsLeftAlone) {
+// What a refused open must leave as it was: the bytes of every file, the folders. Opening may
+// add the lock file, a -shm index and empty files (an empty save is a fresh one).
+std::map<std::string, std::string> Contents(const fs::path& folder) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (name.ends_with(".lock") || name.ends_with("-shm")) continue;
+        const std::string bytes = entry.is_regular_file() ? ReadFile(entry.path()) : "<folder>";
+        if (entry.is_regular_file() && bytes.empty()) continue;
+        found[name] = bytes;
+    }
+    return found;
+}
+
+// A save that is not damaged but cannot be used now: the game must not start, and must not
+// replace it with a fresh one.
+struct RefusedCase {
+    const char* name;
+    std::function<void(const fs::path&)> prepare;
+    const char* reason;  // part of the message
+    fs::path storeName = "save.db";
+};
+
+TEST_F(SqliteKeyValueStoreTest, SavesThatAreNotDamagedAreRefusedAndLeftAsTheyWere) {
+    auto saved = [](const fs::path& p) { SqliteKeyValueStore(p).SetInt("coins", 10); };
+    const std::vector<RefusedCase> cases = {
+        {"a folder in its place",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             WriteFile(p / "notes.txt", "mine");
+         },
+         "is a folder, not a file"},
+        {"its folder is a plain file", [](const fs::path& p) { WriteFile(p.parent_path() / "plain", "x"); },
+         "cannot be created", "plain/save.db"},
+        {"a newer version",
+         [&](const fs::path& p) {
+             saved(p);
+             RunSql(p, "PRAGMA user_version = 2;");
+         },
+         "newer version of the game"},
+        {"our table plus a newer index",
+         [&](const fs::path& p) {
+             saved(p);
+             RunSql(p, "CREATE INDEX by_type ON key_values(type);");
+         },
+         "does not know (index by_type, table key_values)"},
+        {"our table plus a newer table",
+         [&](const fs::path& p) {
+             saved(p);
+             RunSql(p, "CREATE TABLE boosters(x);");
+         },
+         "does not know"},
+        {"another program's database", [](const fs::path& p) { RunSql(p, "CREATE TABLE scores(name, points);"); },
+         "is not a save this game can read"},
+        {"an older layout",
+         [](const fs::path& p) { RunSql(p, "CREATE TABLE key_values(key TEXT PRIMARY KEY, value);"); },
+         "is not a save this game can read"},
+        {"a full disk at launch", [](const fs::path&) {}, "the disk is full"},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::test::TempFolder caseFolder;
+        const fs::path file = caseFolder.Path() / c.storeName;
+        c.prepare(caseFolder.Path() / "save.db");
+        const auto before = Contents(caseFolder.Path());
+        // A fresh file gets no room at all: creating the table fails as on a full disk.
+        auto fullDisk = [](sqlite3* db) { sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr); };
+
+        try {
+            SqliteKeyValueStore store(file, std::string_view(c.name) == "a full disk at launch"
+                                                ? SqliteKeyValueStore::ConnectionHook(fullDisk)
+                                                : SqliteKeyValueStore::ConnectionHook());
+            ADD_FAILURE() << "opened";
+        } catch (const StoreUnavailableError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("\"" + file.string() + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_EQ(e.Path(), file);
+        }
+        EXPECT_EQ(Contents(caseFolder.Path()), before);
+    }
+}
+
+TEST_F(SqliteKeyValueStoreTest, AFileLockedByAnotherProgramIsRefusedAndLeftAlone) {
     { SqliteKeyValueStore(path).SetInt("coins", 10); }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
               SQLITE_OK);
-
-    engine::LogCapture log;
-    {
+    try {
         SqliteKeyValueStore store(path);
-        EXPECT_FALSE(store.IsPersistent()) << "a busy file is not damaged and must not be replaced";
-        EXPECT_TRUE(log.Contains(path.string()));
-        store.SetInt("coins", 20);  // still usable, for this run
-        EXPECT_EQ(store.GetInt("coins"), 20);
+        ADD_FAILURE() << "a busy file must not be used for this run only: its progress would be lost";
+    } catch (const StoreUnavailableError& e) {
+        EXPECT_NE(std::string(e.what()).find("in use by another program"), std::string::npos) << e.what();
     }
     sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -258,19 +356,231 @@ TEST_F(SqliteKeyValueStoreTest, AFileLockedByAnotherProgramIsLeftAlone) {
     EXPECT_EQ(SqliteKeyValueStore(path).GetInt("coins"), 10);
 }
 
-TEST_F(SqliteKeyValueStoreTest, AnUnusablePathFallsBackToMemoryWithoutThrowing) {
-    WriteFile(folder.Path() / "plain-file", "x");
-    const fs::path impossible = folder.Path() / "plain-file" / "save.db";  // its folder is a file
+// Runs the store's open in a child that is not the owner of the file (root reads anything, so
+// a root child becomes "nobody"); returns the refusal's message, or what went otherwise.
+std::string OpenAsAnotherUser(const fs::path& file) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(out[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string message = "opened";
+        try {
+            SqliteKeyValueStore store(file);
+        } catch (const StoreUnavailableError& e) {
+            message = e.what();
+        } catch (const std::exception& e) {
+            message = std::string("other error: ") + e.what();
+        }
+        const bool written = write(out[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+        _exit(written ? 0 : 4);
+    }
+    close(out[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed, status " + std::to_string(status);
+    return message;
+}
+
+TEST_F(SqliteKeyValueStoreTest, AFileThePlayerMayNotReadOrWriteIsRefusedAndLeftAlone) {
+    const std::vector<std::pair<fs::perms, const char*>> cases = {
+        {fs::perms::none, "cannot be opened for reading and writing"},
+        {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, "can be read but not written"},
+    };
+    // The folder lets the other user in and make the lock file: only the file is off limits.
+    fs::permissions(folder.Path(), fs::perms::all);
+    for (const auto& [mode, reason] : cases) {
+        SCOPED_TRACE(reason);
+        fs::remove(path);
+        { SqliteKeyValueStore(path).SetInt("coins", 10); }
+        fs::remove(folder.Path() / "save.db.lock");
+        fs::permissions(path, mode);
+        const std::string bytes = ReadFile(path);
+
+        const std::string message = OpenAsAnotherUser(path);
+        EXPECT_NE(message.find("\"" + path.string() + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << message;
+        EXPECT_TRUE(MovedAsideFiles(folder.Path()).empty());
+        EXPECT_EQ(ReadFile(path), bytes);
+    }
+}
+
+TEST_F(SqliteKeyValueStoreTest, NamesThatWouldSaveNothingAreRefused) {
+    const std::vector<std::string> names = {"", ":memory:", "file:" + path.string(), "file::memory:?cache=shared",
+                                            "file:" + path.string() + "?mode=memory"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        try {
+            SqliteKeyValueStore store{fs::path(name)};
+            ADD_FAILURE() << "opened";
+        } catch (const StoreUnavailableError& e) {
+            EXPECT_NE(std::string(e.what()).find("\"" + name + "\""), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(folder.Path()));
+}
+
+TEST_F(SqliteKeyValueStoreTest, ASecondStoreOnTheSameFileIsRefusedWhileTheFirstIsOpen) {
+    const fs::path link = folder.Path() / "link.db";
+    fs::create_symlink(path, link);
+    {
+        SqliteKeyValueStore first(path);
+        first.SetInt("coins", 10);
+        for (const fs::path& name : {path, link}) {
+            SCOPED_TRACE(name);
+            try {
+                SqliteKeyValueStore second(name);
+                ADD_FAILURE() << "two stores would overwrite each other's saves";
+            } catch (const StoreUnavailableError& e) {
+                EXPECT_NE(std::string(e.what()).find("is in use by another running copy of the game"),
+                          std::string::npos)
+                    << e.what();
+                EXPECT_NE(std::string(e.what()).find(name.string()), std::string::npos) << e.what();
+            }
+        }
+        first.SetInt("coins", 11);  // the first one goes on saving
+    }
+    EXPECT_EQ(SqliteKeyValueStore(link).GetInt("coins"), 11) << "closing the first one frees the file";
+}
+
+TEST_F(SqliteKeyValueStoreTest, AKilledGameLeavesNoLockBehind) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        try {
+            SqliteKeyValueStore store(path);
+            store.SetInt("coins", 7);
+            if (write(ready[1], "1", 1) != 1) _exit(3);
+            for (;;) pause();
+        } catch (const std::exception&) {
+            _exit(2);
+        }
+    }
+    close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    const bool started = poll(&wait, 1, 10000) == 1;
+    bool refused = false;
+    if (started) {
+        try {
+            SqliteKeyValueStore store(path);
+        } catch (const StoreUnavailableError& e) {
+            refused = std::string(e.what()).find("another running copy") != std::string::npos;
+        }
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    ASSERT_TRUE(started) << "the other game never opened the store";
+    EXPECT_TRUE(refused) << "the save was opened while another game held it";
+    EXPECT_EQ(SqliteKeyValueStore(path).GetInt("coins"), 7);
+}
+
+// The store's own connection, caught at open, through which a test fills the disk: SQLite
+// fails any write that needs a page beyond max_page_count as it fails on a full disk.
+class DiskSpace {
+public:
+    SqliteKeyValueStore::ConnectionHook Hook() {
+        return [this](sqlite3* db) { _db = db; };
+    }
+    void Fill() { Limit(PageCount()); }
+    void Free() { Limit(1'000'000'000); }
+
+private:
+    long long PageCount() {
+        sqlite3_stmt* query = nullptr;
+        long long pages = 0;
+        if (sqlite3_prepare_v2(_db, "PRAGMA page_count", -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW)
+            pages = sqlite3_column_int64(query, 0);
+        sqlite3_finalize(query);
+        return pages;
+    }
+    void Limit(long long pages) {
+        const std::string sql = "PRAGMA max_page_count = " + std::to_string(pages);
+        ASSERT_EQ(sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3* _db = nullptr;
+};
+
+const std::string kBig(3 * 4096, 'x');  // needs pages of its own
+
+TEST_F(SqliteKeyValueStoreTest, SavesThatFailOnAFullDiskAreCaughtUpWhenSpaceReturns) {
+    DiskSpace disk;
+    SqliteKeyValueStore store(path, disk.Hook());
+    store.SetInt("coins", 1);
+    store.SetInt("doomed", 5);
+    const auto committed = FileEntries(path);
+
     engine::LogCapture log;
-    SqliteKeyValueStore store(impossible);
-    EXPECT_FALSE(store.IsPersistent());
-    EXPECT_TRUE(log.Contains(impossible.string())) << log.Text();
+    disk.Fill();
     {
         KeyValueStore::Transaction save(store);
-        store.SetInt("k", 1);
+        store.SetInt("coins", 2);  // fits, but must not be committed without the rest
+        store.SetString("big_a", kBig);
     }
-    EXPECT_EQ(store.GetInt("k"), 1);
-    EXPECT_EQ(ReadFile(folder.Path() / "plain-file"), "x");
+    EXPECT_EQ(FileEntries(path), committed) << "the file keeps the last state that was committed";
+    store.SetString("big_b", kBig);  // a write of its own
+    store.DeleteKey("doomed");
+    try {
+        KeyValueStore::Transaction save(store);
+        store.SetInt("coins", 100);
+        throw std::runtime_error("half a save");
+    } catch (const std::runtime_error&) {
+    }
+    {
+        KeyValueStore::Transaction save(store);
+        store.SetInt("coins", 3);
+        store.SetString("big_c", kBig);
+    }
+    // The game plays on with what it wrote.
+    EXPECT_EQ(store.GetInt("coins"), 3);
+    EXPECT_EQ(store.GetString("big_b"), kBig);
+    EXPECT_FALSE(store.HasKey("doomed"));
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    EXPECT_EQ(FileEntries(path), committed);
+    EXPECT_EQ(Occurrences(log.Text(), "Cannot save the game to \"" + path.string() + "\""), 1u)
+        << "one failure episode, one report:\n"
+        << log.Text();
+
+    disk.Free();
+    store.SetInt("tips", 1);
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    const std::map<std::string, std::string> caughtUp = {
+        {"big_a", kBig}, {"big_b", kBig}, {"big_c", kBig}, {"coins", "3"}, {"tips", "1"}};
+    EXPECT_EQ(FileEntries(path), caughtUp);
+    EXPECT_TRUE(log.Contains("saved to \"" + path.string() + "\" again")) << log.Text();
+
+    disk.Fill();
+    store.SetString("big_d", kBig);
+    EXPECT_EQ(Occurrences(log.Text(), "Cannot save the game to"), 2u) << "a new episode is reported again";
+}
+
+TEST_F(SqliteKeyValueStoreTest, AFailedDeleteAllIsCaughtUpWhenTheStoreCloses) {
+    DiskSpace disk;
+    {
+        SqliteKeyValueStore store(path, disk.Hook());
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        disk.Fill();
+        {
+            KeyValueStore::Transaction moveOut(store);
+            store.DeleteAll();
+            store.SetString("big", kBig);
+        }
+        EXPECT_EQ(FileEntries(path).size(), 2u);
+        disk.Free();  // and the game quits without another save
+    }
+    const std::map<std::string, std::string> expected = {{"big", kBig}};
+    EXPECT_EQ(FileEntries(path), expected);
 }
 
 // A child process saves three keys with the same counter per transaction until it is killed
@@ -282,8 +592,13 @@ TEST_F(SqliteKeyValueStoreTest, WriterKilledMidRunLeavesItsLastCommitIntact) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(ready[0]);
-        SqliteKeyValueStore store(path);
-        if (!store.IsPersistent()) _exit(2);
+        std::unique_ptr<SqliteKeyValueStore> opened;
+        try {
+            opened = std::make_unique<SqliteKeyValueStore>(path);
+        } catch (const StoreUnavailableError&) {
+            _exit(2);
+        }
+        SqliteKeyValueStore& store = *opened;
         for (int n = 1;; ++n) {
             {
                 KeyValueStore::Transaction save(store);
@@ -307,7 +622,6 @@ TEST_F(SqliteKeyValueStoreTest, WriterKilledMidRunLeavesItsLastCommitIntact) {
 
     engine::LogCapture log;
     SqliteKeyValueStore store(path);
-    ASSERT_TRUE(store.IsPersistent());
     EXPECT_TRUE(store.MovedAsidePath().empty()) << log.Text();
     const int n = store.GetInt("a");
     EXPECT_GT(n, 0);
