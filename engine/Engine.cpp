@@ -196,10 +196,24 @@ void Engine::ForgetPendingDestroysIn(const Scene& scene) {
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
-    GameObject* root = &object;
-    while (root->_parent) root = root->_parent;
-    if (root->_scene == _persistent.get()) return;
-    auto owned = root->_scene ? root->_scene->ReleaseRoot(*root) : nullptr;
+    if (object._scene == _persistent.get()) return;
+    // The object is kept with its children but without its parents: keeping its whole root
+    // would carry the rest of the old scene into the next one (a level's input handler with
+    // the camera of the unloaded level, its windows, its music).
+    std::unique_ptr<GameObject> owned;
+    if (GameObject* parent = object._parent) {
+        const Vec3 world = object.position();
+        auto& siblings = parent->_children;
+        for (auto it = siblings.begin(); it != siblings.end(); ++it)
+            if (it->get() == &object) {
+                owned = std::move(*it);
+                siblings.erase(it);
+                break;
+            }
+        object._transform.localPosition = world;  // where it was; the parents' turn and scale are left behind
+    } else if (object._scene) {
+        owned = object._scene->ReleaseRoot(object);
+    }
     if (owned) _persistent->AdoptRoot(std::move(owned));
 }
 

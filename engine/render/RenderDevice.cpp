@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -156,11 +157,51 @@ Image RenderDevice::ReadPixels() const {
 
 void RenderDevice::SaveScreenshot(const std::string& path) const { ReadPixels().SavePng(path); }
 
-SDL_FPoint RenderDevice::WindowToLogical(int windowX, int windowY) const {
-    if (_options.headless) return {float(windowX), float(windowY)};
-    float x = 0, y = 0;
-    SDL_RenderWindowToLogical(_renderer.get(), windowX, windowY, &x, &y);
-    return {x, y};
+Letterbox LetterboxFor(SDL_Point drawableSize, SDL_Point logicalSize) {
+    if (drawableSize.x <= 0 || drawableSize.y <= 0 || logicalSize.x <= 0 || logicalSize.y <= 0) return {};
+    // The same float arithmetic as SDL's UpdateLogicalSize, so that the bars fall on the same
+    // pixels.
+    const float want = float(logicalSize.x) / float(logicalSize.y);
+    const float real = float(drawableSize.x) / float(drawableSize.y);
+    if (std::fabs(want - real) < 0.0001f) return {{0, 0, drawableSize.x, drawableSize.y}, float(drawableSize.x) / float(logicalSize.x)};
+    if (want > real) {
+        // A narrower window: full width, bars above and below.
+        const float scale = float(drawableSize.x) / float(logicalSize.x);
+        const int h = int(std::floor(float(logicalSize.y) * scale));
+        return {{0, (drawableSize.y - h) / 2, drawableSize.x, h}, scale};
+    }
+    // A wider window: full height, bars left and right.
+    const float scale = float(drawableSize.y) / float(logicalSize.y);
+    const int w = int(std::floor(float(logicalSize.x) * scale));
+    return {{(drawableSize.x - w) / 2, 0, w, drawableSize.y}, scale};
+}
+
+SDL_FPoint WindowPointToLogical(SDL_Point windowSize, SDL_Point drawableSize, SDL_Point logicalSize, SDL_FPoint windowPoint) {
+    if (windowSize.x <= 0 || windowSize.y <= 0) return windowPoint;  // a minimised window
+    const Letterbox box = LetterboxFor(drawableSize, logicalSize);
+    const float px = windowPoint.x * float(drawableSize.x) / float(windowSize.x);
+    const float py = windowPoint.y * float(drawableSize.y) / float(windowSize.y);
+    return {(px - float(box.viewport.x)) / box.scale, (py - float(box.viewport.y)) / box.scale};
+}
+
+SDL_FPoint RenderDevice::WindowToLogical(float windowX, float windowY) const {
+    if (_options.headless) return {windowX, windowY};
+    SDL_Point window{0, 0};
+    SDL_GetWindowSize(_window.get(), &window.x, &window.y);
+    return WindowPointToLogical(window, OutputSize(), {_options.logicalWidth, _options.logicalHeight}, {windowX, windowY});
+}
+
+SDL_FPoint RenderDevice::EventToLogical(const SDL_Event& event) const {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return {float(event.button.x), float(event.button.y)};
+        case SDL_MOUSEMOTION: return {float(event.motion.x), float(event.motion.y)};
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return {event.tfinger.x * float(_options.logicalWidth), event.tfinger.y * float(_options.logicalHeight)};
+        default: return {0.0f, 0.0f};
+    }
 }
 
 }  // namespace engine

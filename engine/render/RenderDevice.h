@@ -39,6 +39,20 @@ struct RenderDeviceOptions {
     bool cacheScaledCopies = true;
 };
 
+// Where a window shows the logical screen: the largest copy of it that keeps its aspect,
+// centred, whole drawable pixels wide and high, with bars on the other two sides. This is the
+// letterbox SDL_RenderSetLogicalSize draws with (SDL 2.26), worked out the same way.
+struct Letterbox {
+    SDL_Rect viewport{0, 0, 0, 0};  // in drawable pixels
+    float scale = 1.0f;             // drawable pixels per logical pixel
+};
+Letterbox LetterboxFor(SDL_Point drawableSize, SDL_Point logicalSize);
+
+// A window point in logical pixels. Window points (mouse positions, window sizes) are screen
+// coordinates; on a high-DPI screen the drawable has more pixels than that. Points in the bars
+// fall outside 0..logical size.
+SDL_FPoint WindowPointToLogical(SDL_Point windowSize, SDL_Point drawableSize, SDL_Point logicalSize, SDL_FPoint windowPoint);
+
 class RenderDevice {
 public:
     // Throws RenderError naming what failed (driver, window, renderer, target).
@@ -76,9 +90,14 @@ public:
     // differently).
     ScaledCopyCache* ScaledCopies();
 
-    // A window point (mouse, touch) in logical pixels; points in the bars fall outside
-    // 0..logical size.
-    SDL_FPoint WindowToLogical(int windowX, int windowY) const;
+    // A point in window coordinates (as SDL_GetMouseState gives it) in logical pixels; points
+    // in the bars fall outside 0..logical size. Not for points of events: see EventToLogical.
+    SDL_FPoint WindowToLogical(float windowX, float windowY) const;
+    // The logical point of a mouse button, mouse motion or finger event taken from SDL's queue.
+    // SDL's renderer has mapped these already when they were queued (mouse events to logical
+    // pixels, finger events to 0..1 across the logical screen, clamped to it), with the
+    // letterbox of that moment, so they are only read here and never mapped a second time.
+    SDL_FPoint EventToLogical(const SDL_Event& event) const;
 
     // Textures made by this device hold this token; once the device (and with it SDL's
     // renderer, which frees every texture it made) is gone, they skip their own release.

@@ -110,10 +110,12 @@ void GameObject::Activate() {
         }
         if (c._enabled && !c._enableCalled && _activeInHierarchy) _engine->EnableComponent(c);
     }
-    for (std::size_t i = 0; i < _children.size(); ++i) {
+    for (std::size_t i = 0; i < _children.size();) {
         if (!_activeInHierarchy) return;
         GameObject& ch = *_children[i];
         if (ch._activeSelf && !ch._activeInHierarchy) ch.Activate();
+        // A child that left in its hooks (kept across scene loads) hands its place to the next.
+        if (i < _children.size() && _children[i].get() == &ch) ++i;
     }
 }
 

@@ -193,31 +193,28 @@ void Application::PollEvents(bool& quit) {
             case SDL_QUIT: quit = true; break;
             case SDL_APP_WILLENTERBACKGROUND: _engine->SetApplicationPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: _engine->SetApplicationPaused(false); break;
+            // SDL has put pointer events on the logical screen already; the device only reads them.
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                    const SDL_FPoint p = _graphics->device().WindowToLogical(e.button.x, e.button.y);
+                    const SDL_FPoint p = _graphics->device().EventToLogical(e);
                     input.PointerDown({p.x, p.y});
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                    const SDL_FPoint p = _graphics->device().WindowToLogical(e.button.x, e.button.y);
+                    const SDL_FPoint p = _graphics->device().EventToLogical(e);
                     input.PointerUp({p.x, p.y});
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                    const SDL_FPoint p = _graphics->device().WindowToLogical(e.motion.x, e.motion.y);
+                    const SDL_FPoint p = _graphics->device().EventToLogical(e);
                     input.PointerMove({p.x, p.y});
                 }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP: {
-                // Touch coordinates are normalised to the window.
-                int w = 0, h = 0;
-                SDL_GetWindowSize(_graphics->device().Window(), &w, &h);
-                const SDL_FPoint p = _graphics->device().WindowToLogical(static_cast<int>(e.tfinger.x * static_cast<float>(w)),
-                                                                         static_cast<int>(e.tfinger.y * static_cast<float>(h)));
+                const SDL_FPoint p = _graphics->device().EventToLogical(e);
                 if (e.type == SDL_FINGERDOWN) input.PointerDown({p.x, p.y});
                 else input.PointerUp({p.x, p.y});
                 break;

@@ -28,6 +28,18 @@ engine::Vec2 InputHandler::ScreenToWorld(engine::Engine& engine, const engine::C
     return camera.ScreenToWorld(screenPoint);
 }
 
+void InputHandler::Start() {
+    engine().sceneLoaded += engine::Delegate<const std::string&>(this, &InputHandler::OnSceneLoaded);
+    _watchingLoads = true;
+}
+
+void InputHandler::OnDestroy() {
+    if (_watchingLoads) engine().sceneLoaded -= engine::Delegate<const std::string&>(this, &InputHandler::OnSceneLoaded);
+    _watchingLoads = false;
+}
+
+void InputHandler::OnSceneLoaded(const std::string&) { _camera = nullptr; }
+
 engine::Camera* InputHandler::FindCamera() const {
     if (_camera) return _camera;
     return engine().FindObjectOfType<engine::Camera>();

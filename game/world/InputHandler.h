@@ -8,6 +8,7 @@
 // is asked through `interfaceHitTest`, which the interface layer sets; without it no interface
 // element is in the way.
 #include <functional>
+#include <string>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
@@ -43,14 +44,20 @@ public:
     static void Fields(engine::FieldVisitor& v, InputHandler& self);
 
 protected:
+    void Start() override;
+    void OnDestroy() override;
     void Update() override { CheckClickingInput(); }
 
 private:
     // The authored camera, else the scene's first one; null when the scene has none.
     engine::Camera* FindCamera() const;
+    // Only a handler kept across loads hears of one: from then on it taps through the camera of
+    // the scene in front, as the one it was authored with may have gone with its scene.
+    void OnSceneLoaded(const std::string& scene);
 
     // Authored; may be left out for the scene's camera.
     engine::Camera* _camera = nullptr;
+    bool _watchingLoads = false;
     InterfaceHitTest _interfaceHitTest;
     bool _reportedNoCamera = false;
 };

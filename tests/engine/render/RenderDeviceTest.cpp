@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "engine/render/RenderFixture.h"
 #include "engine/render/Texture.h"
@@ -58,6 +60,106 @@ TEST(RenderDeviceTest, WindowLetterboxesThePortraitScreen) {
     EXPECT_NEAR(centre.x, 270.0f, 1.0f);
     EXPECT_NEAR(centre.y, 480.0f, 1.0f);
     EXPECT_LT(device.WindowToLogical(100, 480).x, 0.0f);
+}
+
+// Window points at several window sizes, worked out by hand from SDL's letterbox: the scale is
+// the drawable's width (or height) over the logical one, the shown screen a whole number of
+// pixels, centred.
+TEST(LetterboxTest, WindowPointsMapToTheLogicalScreenAtEveryWindowSize) {
+    struct Case {
+        const char* what;
+        SDL_Point window, drawable;
+        SDL_FPoint point, logical;
+    };
+    const Case cases[] = {
+        {"540x960, the authored size", {540, 960}, {540, 960}, {500, 40}, {500, 40}},
+        {"540x960, bottom right", {540, 960}, {540, 960}, {539, 959}, {539, 959}},
+        // Scale 400/540; the screen is 711 pixels high from y = 144.
+        {"400x1000, the centre", {400, 1000}, {400, 1000}, {200, 500}, {270, 480.6f}},
+        {"400x1000, top of the screen", {400, 1000}, {400, 1000}, {0, 144}, {0, 0}},
+        {"400x1000, in the bar above", {400, 1000}, {400, 1000}, {200, 100}, {270, -59.4f}},
+        {"1080x1920, the gear", {1080, 1920}, {1080, 1920}, {1000, 80}, {500, 40}},
+        // Scale 600/960; the screen is 337 pixels wide from x = 331.
+        {"1000x600 landscape, the centre", {1000, 600}, {1000, 600}, {500, 300}, {270.4f, 480}},
+        {"1000x600 landscape, left edge", {1000, 600}, {1000, 600}, {331, 0}, {0, 0}},
+        {"1000x600 landscape, in the bar", {1000, 600}, {1000, 600}, {100, 300}, {-369.6f, 480}},
+        {"high DPI 540x960 drawn on 1080x1920", {540, 960}, {1080, 1920}, {500, 40}, {500, 40}},
+        // Scale 1.25; the screen is 675 pixels wide from x = 662 of the 2000-pixel drawable.
+        {"high DPI 1000x600 drawn on 2000x1200", {1000, 600}, {2000, 1200}, {500, 300}, {270.4f, 480}},
+    };
+    for (const Case& c : cases) {
+        const SDL_FPoint p = WindowPointToLogical(c.window, c.drawable, {540, 960}, c.point);
+        EXPECT_NEAR(p.x, c.logical.x, 0.05f) << c.what;
+        EXPECT_NEAR(p.y, c.logical.y, 0.05f) << c.what;
+    }
+    const Letterbox box = LetterboxFor({400, 1000}, {540, 960});
+    EXPECT_EQ(box.viewport.y, 144);
+    EXPECT_EQ(box.viewport.h, 711);
+}
+
+// The whole way of a tap: the window is resized as a player would, marks are drawn on the
+// logical screen, then mouse and finger events at the window pixels that show them go through
+// SDL's queue and must come out at the marks (within a window pixel and SDL's rounding of mouse
+// events to whole logical pixels).
+TEST(RenderDeviceTest, PointerEventsLandOnWhatIsDrawnUnderThemAtEveryWindowSize) {
+    RenderDeviceOptions options = HeadlessSoftware();
+    options.headless = false;
+    RenderDevice device(options);
+    const SDL_FPoint marks[] = {{500, 40}, {270, 480}, {100, 800}};
+    for (SDL_Point size : {SDL_Point{540, 960}, SDL_Point{400, 1000}, SDL_Point{1080, 1920}, SDL_Point{1000, 600}}) {
+        const std::string what = std::to_string(size.x) + "x" + std::to_string(size.y);
+        SDL_SetWindowSize(device.Window(), size.x, size.y);
+        ASSERT_EQ(device.OutputSize().x, size.x) << what;
+        // A window pixel in logical pixels: how far a point may be from the mark it shows.
+        const float pixel = 1.0f / std::min(float(size.x) / 540.0f, float(size.y) / 960.0f);
+        for (SDL_FPoint mark : marks) {
+            device.BeginFrame(kBlack, kBlack);
+            SDL_SetRenderDrawColor(device.Renderer(), 255, 0, 0, 255);
+            const SDL_FRect square{mark.x, mark.y, 16, 16};
+            SDL_RenderFillRectF(device.Renderer(), &square);
+            const Image frame = device.ReadPixels();
+            device.EndFrame();
+            // The top left red pixel: where the mark's corner is on the window (the corner, as
+            // the software renderer rounds a rectangle's size apart from its place).
+            int wx = frame.Width(), wy = frame.Height();
+            for (int y = 0; y < frame.Height(); ++y)
+                for (int x = 0; x < frame.Width(); ++x)
+                    if (Near(frame.Pixel(x, y), kRed, 60)) wx = std::min(wx, x), wy = std::min(wy, y);
+            ASSERT_LT(wx, frame.Width()) << what;
+            const float cx = float(wx) + 0.5f, cy = float(wy) + 0.5f;  // that pixel's middle
+
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            SDL_Event down{};
+            down.type = SDL_MOUSEBUTTONDOWN;
+            down.button.windowID = SDL_GetWindowID(device.Window());
+            down.button.button = SDL_BUTTON_LEFT;
+            down.button.x = wx;
+            down.button.y = wy;
+            SDL_PushEvent(&down);
+            SDL_Event finger{};
+            finger.type = SDL_FINGERDOWN;
+            finger.tfinger.windowID = down.button.windowID;
+            finger.tfinger.x = cx / float(size.x);
+            finger.tfinger.y = cy / float(size.y);
+            SDL_PushEvent(&finger);
+            int seen = 0;
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type != SDL_MOUSEBUTTONDOWN && e.type != SDL_FINGERDOWN) continue;
+                ++seen;
+                const SDL_FPoint p = device.EventToLogical(e);
+                const char* kind = e.type == SDL_MOUSEBUTTONDOWN ? " mouse" : " finger";
+                const float rounding = e.type == SDL_MOUSEBUTTONDOWN ? 1.0f : 0.0f;
+                EXPECT_NEAR(p.x, mark.x, pixel + rounding) << what << kind;
+                EXPECT_NEAR(p.y, mark.y, pixel + rounding) << what << kind;
+            }
+            EXPECT_EQ(seen, 2) << what;
+            // A window point that is not an event's goes through the letterbox once.
+            const SDL_FPoint direct = device.WindowToLogical(cx, cy);
+            EXPECT_NEAR(direct.x, mark.x, pixel) << what;
+            EXPECT_NEAR(direct.y, mark.y, pixel) << what;
+        }
+    }
 }
 
 TEST(RenderDeviceTest, AcceleratedFallsBackToSoftwareWithoutAGpu) {

@@ -29,6 +29,14 @@ public:
 };
 REGISTER_COMPONENT(TappableObject, game::BaseObject);
 
+// Keeps its object across scene loads from inside a level's systems object, as the currency
+// controller does.
+class KeptAcrossLoads : public engine::Component {
+protected:
+    void Awake() override { engine().DontDestroyOnLoad(gameObject()); }
+};
+REGISTER_COMPONENT(KeptAcrossLoads, engine::Component);
+
 class InputHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,6 +79,31 @@ protected:
         eng.input().PointerDown(ScreenOf(world));
         eng.Tick(0.02f);
         eng.input().PointerUp(ScreenOf(world));
+        eng.Tick(0.02f);
+    }
+
+    // A restaurant whose camera looks at its station at (x, 0); with `systems` also the
+    // level's systems object: something kept across loads, then the input handler.
+    void LoadLevel(const std::string& name, int x, bool systems) {
+        const std::string at = "[" + std::to_string(x) + ", 0, ";
+        std::string objects = R"({ "id": 1, "name": "Main Camera", "transform": { "position": )" + at +
+                              R"(-10] }, "components": [ { "type": "Camera" } ] },
+            { "id": 5, "name": "Station )" + name + R"(", "transform": { "position": )" + at + R"(0] },
+              "components": [ { "type": "BoxCollider2D" }, { "type": "TappableObject" } ] })";
+        if (systems)
+            objects += R"(, { "id": 2, "name": "Systems", "children": [3, 4] },
+                { "id": 3, "name": "Currency", "components": [ { "type": "KeptAcrossLoads" } ] },
+                { "id": 4, "name": "Input", "components": [
+                  { "type": "InputHandler", "fields": { "_camera": { "ref": 1, "component": "Camera" } } } ] })";
+        eng.LoadSceneFromJson(name, R"({ "scene": ")" + name + R"(", "objects": [ )" + objects + " ] }", name + ".json");
+        eng.activeScene().Find("Station " + name)->GetComponent<TappableObject>()->log = &log;
+        eng.Tick(0.02f);
+    }
+    // A tap in the middle of the screen, where each level's camera looks.
+    void TapCentre() {
+        eng.input().PointerDown({270.0f, 480.0f});
+        eng.Tick(0.02f);
+        eng.input().PointerUp({270.0f, 480.0f});
         eng.Tick(0.02f);
     }
 
@@ -168,6 +201,32 @@ TEST_F(InputHandlerTest, AuthoredCameraIsUsedInsteadOfTheScenesFirst) {
     eng.input().PointerDown({270.0f, 480.0f});  // the centre of the screen
     eng.Tick(0.02f);
     EXPECT_EQ(log, (std::vector<std::string>{"tap Station", "clicked Station"}));
+}
+
+// Moving out: the next restaurant replaces the level while its currency object lives on. Only
+// that object may survive; the old level's input handler, with the old camera, must not.
+TEST_F(InputHandlerTest, AfterMovingOutTapsGoThroughTheNewLevelsCameraOnce) {
+    LoadLevel("A", 0, true);
+    TapCentre();
+    EXPECT_EQ(log, (std::vector<std::string>{"tap Station A", "clicked Station A"}));
+    log.clear();
+    LoadLevel("B", 30, true);
+    TapCentre();
+    EXPECT_EQ(log, (std::vector<std::string>{"tap Station B", "clicked Station B"}));
+    std::vector<std::string> kept;
+    for (const auto& root : eng.persistentScene().roots()) kept.push_back(root->name());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Currency", "Currency"})) << "one per level, no systems object";
+    EXPECT_EQ(eng.FindObjectsOfType<game::InputHandler>().size(), 1u);
+}
+
+// A handler that is itself kept across loads taps through the camera of the scene in front:
+// the one it was authored with went with the old scene.
+TEST_F(InputHandlerTest, AHandlerKeptAcrossLoadsTapsThroughTheNextScenesCamera) {
+    LoadLevel("A", 0, true);
+    eng.DontDestroyOnLoad(*eng.activeScene().Find("Systems/Input"));
+    LoadLevel("B", 30, false);
+    TapCentre();
+    EXPECT_EQ(log, (std::vector<std::string>{"tap Station B", "clicked Station B"}));
 }
 
 }  // namespace
