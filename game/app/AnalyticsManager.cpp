@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <system_error>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,17 @@ std::string UtcText(engine::SystemTimePoint t) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
+}
+
+// A full report file becomes the previous one, so the reports never grow without limit.
+void RotateIfFull(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size < AnalyticsManager::kMaxReportBytes) return;
+    std::filesystem::path previous = file;
+    previous += ".1";
+    std::filesystem::rename(file, previous, error);
+    if (error) engine::Log::Error("Analytics: cannot rename " + file.string() + " to " + previous.string() + ": " + error.message());
 }
 
 }  // namespace
@@ -66,6 +78,7 @@ void AnalyticsManager::Record(nlohmann::json line, const std::string& logLine) {
     line["time"] = UtcText(engine().clock().UtcNow());
     line["version"] = GameVersion();
     const std::filesystem::path file = ReportFile();
+    RotateIfFull(file);
     std::ofstream out(file, std::ios::app);
     if (out) out << line.dump() << '\n';
     out.flush();

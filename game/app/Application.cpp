@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +21,7 @@
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StorePaths.h"
 #include "game/app/AnalyticsKit.h"
+#include "game/app/AnalyticsManager.h"
 #include "game/app/Autoplayer.h"
 #include "game/economy/ScalableCurrency.h"
 #include "game/ui/GameArt.h"
@@ -35,17 +39,42 @@ std::string FormatNumber(double value) {
     if (text.ends_with(".00")) text.resize(text.size() - 3);
     return text;
 }
-// The whole text as a finite number, or nothing.
+// The longest --seconds accepted: about 32 years of game time, so that the count of fixed
+// steps stays far inside 64 bits.
+constexpr double kMaxSeconds = 1e9;
+
+// The whole text as a plain decimal number: an optional '-', digits with at most one point,
+// and an optional exponent ("2.5", "-3", "1e3"). No spaces, signs of '+', hexadecimal, "inf"
+// or "nan", which std::stod would take.
 std::optional<double> ParseNumber(const std::string& text) {
-    std::size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        return std::nullopt;
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    std::size_t mantissaDigits = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissaDigits += digits();
     }
-    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+    if (mantissaDigits == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+// SQLite takes "" and ":memory:" as a store that is never written to a file, and "file:..."
+// as a URI: a save there would silently be lost or land elsewhere.
+bool IsSaveFileName(const std::string& path) {
+    return !path.empty() && path != ":memory:" && !path.starts_with("file:") && path.find('\0') == std::string::npos;
 }
 
 // "X,Y" in logical screen pixels (540×960, y down).
@@ -81,8 +110,16 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
             const std::string& v = value();
             const auto s = ParseNumber(v);
             if (!s || *s < 0) throw std::invalid_argument("--seconds needs a number of seconds, not '" + v + "'");
+            if (*s > kMaxSeconds)
+                throw std::invalid_argument("--seconds is at most " + FormatNumber(kMaxSeconds) + ", not '" + v + "'");
             o.seconds = *s;
-        } else if (a == "--store") o.store = value();
+        } else if (a == "--store") {
+            const std::string& v = value();
+            if (!IsSaveFileName(v))
+                throw std::invalid_argument("--store needs the name of a save file, not '" + v +
+                                            "' (SQLite would keep nothing there)");
+            o.store = v;
+        }
         else if (a == "--level") o.level = value();
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--show") o.show.push_back(value());
@@ -99,14 +136,35 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
 Application::Application(ApplicationOptions options, std::chrono::steady_clock::time_point started)
     : _options(std::move(options)), _started(started) {}
 
-Application::~Application() = default;
+Application::~Application() {
+    // The store is closed with the engine; only then is the demo's save removed.
+    _engine.reset();
+    if (_throwawayFolder.empty()) return;
+    std::error_code error;
+    std::filesystem::remove_all(_throwawayFolder, error);
+    if (error) engine::Log::Warning("Cannot remove " + _throwawayFolder.string() + ": " + error.message());
+}
 
 void Application::CreateEngine() {
     if (const char* level = std::getenv("BISTRO_LOG"); level && std::string(level) == "debug")
         engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
     engine::EngineServices services;
-    const std::string storePath = _options.store ? *_options.store : engine::StorePaths::SaveFile().string();
-    services.store = std::make_unique<engine::SqliteKeyValueStore>(storePath);
+    std::filesystem::path storePath;
+    if (_options.store) {
+        storePath = *_options.store;
+    } else if (_offscreen) {
+        // The demo plays a fresh game in a folder of its own: the player's save stays as it was.
+        std::string folder = (std::filesystem::temp_directory_path() / "bistro-demo-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr)
+            throw std::runtime_error("Cannot create a folder for the demo's save in " +
+                                     std::filesystem::temp_directory_path().string() + ": " + std::strerror(errno));
+        _throwawayFolder = folder;
+        storePath = _throwawayFolder / engine::StorePaths::kSaveFileName;
+    } else {
+        storePath = engine::StorePaths::SaveFile();
+    }
+    _storeFolder = std::filesystem::absolute(storePath).parent_path();
+    services.store = std::make_unique<engine::SqliteKeyValueStore>(storePath.string());
     if (_options.headless) services.clock = std::make_unique<engine::VirtualClock>(std::chrono::system_clock::now());
     if (_options.language) {
         services.locale.setLanguage(*_options.language);
@@ -287,8 +345,9 @@ int Application::Run() {
         _offscreen = true;
         _options.autoplay = true;
         if (!_options.seconds) _options.seconds = 180.0;
-        std::printf("No display found: the autoplayer plays %g virtual seconds offscreen; screenshots go to %s/.\n",
-                    *_options.seconds, kOffscreenFolder);
+        std::printf("No display found: the autoplayer plays %g virtual seconds offscreen%s; screenshots go to %s/.\n",
+                    *_options.seconds, _options.store ? "" : " on a fresh save that is removed afterwards",
+                    kOffscreenFolder);
     }
     try {
         if (screenshot || _offscreen || !_options.headless) {
@@ -307,7 +366,7 @@ int Application::Run() {
         _engine->setGraphics(_graphics.get());
         _engine->setAudio(_audio.get());
         // The publisher kit comes up once at launch, before any scene.
-        AnalyticsKit::StartUp(*_engine);
+        AnalyticsKit::StartUp(*_engine).SetReportFolder(_storeFolder);
         if (_options.autoplay) {
             // The scripted player outlives restaurant scenes, as a person does.
             engine::GameObject& player = _engine->CreateObject("Autoplayer");

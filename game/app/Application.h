@@ -2,6 +2,7 @@
 // The program: reads the command line, sets up the engine's services, loads the first scene
 // and runs the loop, windowed or headless in virtual time.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,8 @@ private:
     ApplicationOptions _options;
     std::chrono::steady_clock::time_point _started;
     bool _offscreen = false;  // no display: the autoplayer plays and screenshots are kept
+    std::filesystem::path _storeFolder;      // the save file's folder; the analytics reports go there too
+    std::filesystem::path _throwawayFolder;  // the offscreen demo's own save, removed with the application
     // Declared before the engine: components may hold sprites, so drawing outlives them.
     std::unique_ptr<engine::Graphics> _graphics;
     std::unique_ptr<engine::Audio> _audio;

@@ -22,25 +22,63 @@ void Autoplayer::Fields(engine::FieldVisitor& v, Autoplayer& self) { v("_thinkIn
 
 void Autoplayer::OnEnable() {
     CurrencyController::OnCurrencyPut += engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountPut);
+    CurrencyController::OnCurrencyWithdrawn +=
+        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountWithdrawal);
+    MovingOutWindow::OnExpanse += engine::Delegate<>(this, &Autoplayer::LeaveRestaurant);
+    TaskManager::OnStaticTaskManagerSet += engine::Delegate<>(this, &Autoplayer::StartCountingCoins);
     Tip::OnAnyTipShowed += engine::Delegate<Tip*>(this, &Autoplayer::NoteTip);
     engine().sceneLoaded += engine::Delegate<const std::string&>(this, &Autoplayer::ForgetTips);
     _subscribed = true;
+    // Added to a restaurant already open: count from its balance now.
+    if (TaskManager::GetFactoriesController()) StartCountingCoins();
 }
 
 void Autoplayer::OnDisable() {
     if (!_subscribed) return;
     CurrencyController::OnCurrencyPut -= engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountPut);
+    CurrencyController::OnCurrencyWithdrawn -=
+        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountWithdrawal);
+    MovingOutWindow::OnExpanse -= engine::Delegate<>(this, &Autoplayer::LeaveRestaurant);
+    TaskManager::OnStaticTaskManagerSet -= engine::Delegate<>(this, &Autoplayer::StartCountingCoins);
     Tip::OnAnyTipShowed -= engine::Delegate<Tip*>(this, &Autoplayer::NoteTip);
     engine().sceneLoaded -= engine::Delegate<const std::string&>(this, &Autoplayer::ForgetTips);
     if (ClientsController* clients = TaskManager::GetClientsController())
         clients->OnClientRecievedResource -= engine::Delegate<Resource*, AbstractClient*>(this, &Autoplayer::CountDelivery);
     _subscribed = false;
     _countingDeliveries = nullptr;
+    // Changes made while disabled go unseen: counting starts afresh when enabled again.
+    _countingCoins = false;
 }
 
-void Autoplayer::CountPut(ECurrencyType type, ScalableCurrency amount) {
-    if (type == ECurrencyType::coins) _coinsEarned = _coinsEarned + amount;
+void Autoplayer::StartCountingCoins() {
+    // A restaurant's settings have set its balance (the saved one, or its start coins).
+    // Reloading the restaurant the run is counting keeps the figures.
+    if (_countingCoins) return;
+    _countingCoins = true;
+    _coinsAtStart = _lastCoins = CurrencyController::GetCurrentBalance(ECurrencyType::coins);
+    _coinsEarned = _coinsSpent = ScalableCurrency::zero;
 }
+
+void Autoplayer::LeaveRestaurant() { _countingCoins = false; }
+
+void Autoplayer::CountPut(ECurrencyType type, ScalableCurrency balance) {
+    if (type != ECurrencyType::coins || !_countingCoins) return;
+    if (balance > _lastCoins) _coinsEarned = _coinsEarned + (balance - _lastCoins);
+    _lastCoins = balance;
+}
+
+void Autoplayer::CountWithdrawal(ECurrencyType type, ScalableCurrency balance) {
+    // Raised for refused withdrawals too, with the balance unchanged: nothing is counted then.
+    if (type != ECurrencyType::coins || !_countingCoins) return;
+    if (balance < _lastCoins) _coinsSpent = _coinsSpent + (_lastCoins - balance);
+    _lastCoins = balance;
+}
+
+ScalableCurrency Autoplayer::coinsAtStart() const {
+    return _countingCoins ? _coinsAtStart : CurrencyController::GetCurrentBalance(ECurrencyType::coins);
+}
+ScalableCurrency Autoplayer::coinsEarned() const { return _countingCoins ? _coinsEarned : ScalableCurrency::zero; }
+ScalableCurrency Autoplayer::coinsSpent() const { return _countingCoins ? _coinsSpent : ScalableCurrency::zero; }
 
 void Autoplayer::CountDelivery(Resource*, AbstractClient*) { ++_customersServed; }
 
@@ -133,7 +171,9 @@ void Autoplayer::ForgetTips(const std::string&) { _shownTips.clear(); }
 
 void Autoplayer::AddSummary(SummaryLines& lines) const {
     lines.emplace_back("customers served", std::to_string(_customersServed));
-    lines.emplace_back("coins earned", _coinsEarned.ToString());
+    lines.emplace_back("coins at start", coinsAtStart().ToString());
+    lines.emplace_back("coins earned", coinsEarned().ToString());
+    lines.emplace_back("coins spent", coinsSpent().ToString());
     lines.emplace_back("coins", CurrencyController::GetCurrentBalance(ECurrencyType::coins).ToString());
     lines.emplace_back("gems", CurrencyController::GetCurrentBalance(ECurrencyType::gems).ToString());
     if (FactoriesController* controller = TaskManager::GetFactoriesController())

@@ -5,6 +5,12 @@
 // move out to the next restaurant once every line is at its maximum.
 // It uses the same public calls the bubbles' buttons and the tap routing make; it never
 // reaches into private state. It also counts what the run's summary reports.
+//
+// The coin lines of the summary are of the restaurant the run is in: `coins at start` is the
+// balance when the run reached it (the saved balance when the run began there, or the
+// restaurant's start coins after moving out), and `coins earned` and `coins spent` count from
+// then on, so coins at start + earned - spent = coins. Moving out leaves the old balance behind:
+// it is neither earned nor spent, and the counting starts again in the next restaurant.
 #include <string>
 #include <vector>
 
@@ -28,7 +34,10 @@ public:
     void AddSummary(SummaryLines& lines) const override;
 
     int customersServed() const { return _customersServed; }
-    const ScalableCurrency& coinsEarned() const { return _coinsEarned; }
+    // The coin figures of the summary (see above).
+    ScalableCurrency coinsAtStart() const;
+    ScalableCurrency coinsEarned() const;
+    ScalableCurrency coinsSpent() const;
 
 protected:
     void OnEnable() override;
@@ -41,7 +50,12 @@ private:
     bool UnpackBoxes();
     bool OpenOrUpgradeLines();
     void CollectTips();
-    void CountPut(ECurrencyType type, ScalableCurrency amount);
+    // The events carry the balance after the change; the amount is the step from the last
+    // balance seen.
+    void CountPut(ECurrencyType type, ScalableCurrency balance);
+    void CountWithdrawal(ECurrencyType type, ScalableCurrency balance);
+    void StartCountingCoins();
+    void LeaveRestaurant();
     void CountDelivery(Resource* resource, AbstractClient* client);
     void NoteTip(Tip* tip);
     void ForgetTips(const std::string& scene);
@@ -49,7 +63,13 @@ private:
     float _thinkInterval = 0.5f;  // seconds between two decisions, like a player's taps
     float _sinceLastThink = 0.0f;
     int _customersServed = 0;
+    // Between moving out and the next restaurant's settings nothing is counted: coins put then
+    // are dropped with the old restaurant.
+    bool _countingCoins = false;
+    ScalableCurrency _coinsAtStart;
     ScalableCurrency _coinsEarned;
+    ScalableCurrency _coinsSpent;
+    ScalableCurrency _lastCoins;  // the balance after the last change counted
     bool _subscribed = false;
     ClientsController* _countingDeliveries = nullptr;
     std::vector<Tip*> _shownTips;

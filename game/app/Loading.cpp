@@ -16,6 +16,7 @@
 #include "game/app/AnalyticsKit.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/config/AssetBundleLoadingProvider.h"
+#include "game/ui/LocalizationManager.h"
 
 namespace game {
 namespace {
@@ -54,6 +55,7 @@ void Loading::Fields(engine::FieldVisitor& v, Loading& self) {
     v("_sceneLoadingData", self._sceneLoadingData);
     v("_loadingBar", self._loadingBar);
     v("_progressText", self._progressText);
+    v("_errorText", self._errorText);
 }
 
 // ---- saved state -----------------------------------------------------------------------
@@ -212,12 +214,41 @@ engine::Routine Loading::LoadSceneAsync(std::string sceneName) {
     }
     if (!load) load = engine().LoadSceneAsync(sceneName);
 
-    while (!load->isDone() || shown < load->progress()) {
+    while ((!load->isDone() || shown < load->progress()) && load->error().empty()) {
         if (load->progress() > shown) shown += engine().time().deltaTime() * kBarFillRate;
         ShowProgress(shown);
         co_await engine::NextFrame{};
     }
+    if (!load->error().empty()) {
+        // The engine has logged the reason; the screen stays and says it.
+        ShowFailure(sceneName, load->error());
+        co_return;
+    }
     engine().Destroy(gameObject());
+}
+
+void Loading::ShowFailure(const std::string& sceneName, const std::string& reason) {
+    engine().ReportFatalError("the restaurant \"" + sceneName + "\" could not be loaded: " + reason);
+    // The table of texts may be what failed to load: these few stand here in both languages.
+    LocalizationManager::LoadLocalization(engine().store(), engine().locale());
+    const bool russian = LocalizationManager::currLocalization() == ELocalization::ru;
+    std::string shown = reason;
+    if (shown.size() > kShownReasonLength) {
+        std::size_t cut = kShownReasonLength;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // not inside a letter
+        shown = shown.substr(0, cut) + "...";
+    }
+    const std::string text = std::string(russian ? "Не удалось загрузить ресторан" : "The restaurant could not be loaded") +
+                             "\n\n" + shown + "\n\n" +
+                             (russian ? "Перезапустите игру. Если ошибка повторится, переустановите её."
+                                      : "Please restart the game. If this happens again, reinstall it.");
+    engine::Text* label = _errorText ? _errorText : _progressText;
+    if (_loadingBar) _loadingBar->gameObject().SetActive(false);
+    if (_progressText && _progressText != label) _progressText->gameObject().SetActive(false);
+    if (!label) return;
+    label->setRichText(false);  // the reason is shown as it is, file names and all
+    label->setText(text);
+    label->gameObject().SetActive(true);
 }
 
 }  // namespace game

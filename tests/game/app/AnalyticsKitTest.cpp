@@ -65,6 +65,44 @@ TEST(AnalyticsKitTest, ReportsGoToTheLogAndAreAppendedAsJsonLines) {
     EXPECT_EQ(lines[2]["score"], 0.0);
 }
 
+// Writes `marker` lines to `file` until it holds at least `bytes`.
+void FillReport(const fs::path& file, const std::string& marker, std::uintmax_t bytes) {
+    std::ofstream out(file, std::ios::trunc);
+    const std::string line = nlohmann::json{{"event", marker}, {"pad", std::string(1000, '.')}}.dump() + '\n';
+    for (std::uintmax_t written = 0; written < bytes; written += line.size()) out << line;
+}
+
+TEST(AnalyticsKitTest, AFullReportFileBecomesThePreviousOneAndOnlyOneIsKept) {
+    engine::test::TempFolder temp;
+    engine::Engine eng;
+    AnalyticsManager& manager = AnalyticsKit::StartUp(eng);
+    manager.SetReportFolder(temp.Path());
+    const fs::path file = manager.ReportFile();
+    const fs::path previous = temp.Path() / "analytics.jsonl.1";
+
+    // Below the limit the file is appended to.
+    FillReport(file, "almost", AnalyticsManager::kMaxReportBytes - 100);
+    manager.GameStarted(1);
+    EXPECT_EQ(ReadLines(file).back()["event"], "game_started");
+    EXPECT_FALSE(fs::exists(previous));
+
+    for (const std::string marker : {"first", "second"}) {
+        FillReport(file, marker, AnalyticsManager::kMaxReportBytes);
+        manager.GameStarted(2);
+        const std::vector<nlohmann::json> lines = ReadLines(file);
+        ASSERT_EQ(lines.size(), 1u) << marker;
+        EXPECT_EQ(lines[0]["event"], "game_started");
+        // The full file is kept as the previous one, replacing the one before it.
+        const std::vector<nlohmann::json> kept = ReadLines(previous);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(kept.front()["event"], marker);
+        EXPECT_EQ(kept.back()["event"], marker);
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp.Path())) ++files;
+    EXPECT_EQ(files, 2u);
+}
+
 TEST(AnalyticsKitTest, UnwritableReportFileIsLoggedNotThrown) {
     engine::test::TempFolder temp;
     engine::Engine eng;
