@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/app/AnalyticsKit.h"
 #include "game/app/AnalyticsManager.h"
+#include "game/app/SceneController.h"
+#include "game/common/SavedValues.h"
 #include "game/config/AssetBundleLoadingProvider.h"
 #include "game/ui/LocalizationManager.h"
 
@@ -34,6 +36,35 @@ std::vector<std::string> Split(std::string_view text, char separator) {
 
 bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
+// "Level " and a number: the scenes of the restaurants, as against the loading screen and the
+// developers' scenes.
+bool IsRestaurantSceneName(std::string_view name) {
+    constexpr std::string_view prefix = SceneController::kLevelScenePrefix;
+    if (!name.starts_with(prefix) || name.size() == prefix.size()) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether the loading screen can bring up the restaurant at `address`: a bundle scene of the
+// address table, or a scene file of the game itself under the name the screen loads it as.
+bool IsLoadableRestaurant(std::string_view address, const engine::ResourceStore& resources,
+                          const SceneLoadingData::Dictionary& table) {
+    const std::vector<std::string> parts = Split(address, '/');
+    if (parts.size() > 2 || !IsRestaurantSceneName(parts.back())) return false;
+    if (parts.size() == 2) {
+        const auto category = table.find(parts[0]);
+        if (category != table.end()) {
+            const auto item = category->second.find(parts[1]);
+            if (item != category->second.end() && !IsBlank(item->second)) return true;
+        }
+    }
+    try {
+        return resources.Exists("scenes/" + parts.back());
+    } catch (const engine::ResourceError&) {
+        return false;  // a path that leaves the assets folder
+    }
 }
 
 #ifdef __ANDROID__
@@ -69,13 +100,16 @@ void Loading::Save(engine::KeyValueStore& store) { store.SetString(_scenePrefNam
 
 void Loading::Load() {
     engine::KeyValueStore& store = engine().store();
-    std::string saved = store.GetString(_scenePrefName, kDefaultScene);
-    if (IsBlank(saved)) {
-        // A blank name loads nothing: the player would be left on an empty screen.
-        engine::Log::Warning("Loading: the saved \"scene_to_load\" is blank; loading \"" + std::string(kDefaultScene) +
-                             "\"");
-        saved = kDefaultScene;
-    }
+    // Only a restaurant the screen can load: a blank name, this screen's own scene, a developer
+    // scene or a level whose scene is missing would leave the player here for good.
+    const SceneLoadingData::Dictionary table = _scenesDictionary ? *_scenesDictionary
+                                               : _sceneLoadingData ? _sceneLoadingData->GetDictionary()
+                                                                   : SceneLoadingData::Dictionary{};
+    const engine::ResourceStore& resources = engine().resources();
+    std::string saved = SavedValues::ReadText(
+        store, _scenePrefName, kDefaultScene,
+        [&](std::string_view address) { return IsLoadableRestaurant(address, resources, table); },
+        "a restaurant scene of the game (\"Level N\")");
     setSceneToLoad(store, std::move(saved));
     engine::Log::Info("sceneToLoad: " + _sceneToLoad);
 
@@ -101,8 +135,8 @@ void Loading::ReadInstallationTime(engine::KeyValueStore& store) {
     installationTime = PackedDateTime::Parse(text);
     // The first launch cannot be told again: an unreadable value is kept as it is, not replaced.
     if (!installationTime)
-        engine::Log::Warning("Loading: the saved \"installationTime\" \"" + text +
-                             "\" is not a packed date-time; the installation time is unknown");
+        engine::Log::Warning("Loading: the saved \"installationTime\" " + SavedValues::QuotedText(text) +
+                             " is not a packed date-time; the installation time is unknown");
 }
 
 void Loading::ResetProcessState() {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/app/MovingOutWindow.h"
+#include "game/common/SavedValues.h"
 #include "game/core/orders/TaskManager.h"
 #include "game/economy/CurrencyControllerUIProvider.h"
 #include "game/upgrades/PersistentBoostersHandler.h"
@@ -78,14 +79,9 @@ void CurrencyController::ApplyLevelSettings(const std::vector<ECurrencyType>& vi
 
 std::optional<ScalableCurrency> CurrencyController::ReadSaved(ECurrencyType type) {
     if (!_store) return std::nullopt;
-    const std::string key = PrefName(type);
-    if (!_store->HasKey(key)) return std::nullopt;
-    // A value stored as another type reads as empty text (the store logs it).
-    const std::string text = _store->GetString(key);
-    if (text.empty()) return std::nullopt;
-    if (auto amount = ScalableCurrency::TryParse(text)) return amount;
-    engine::Log::Warning("Saved balance " + key + " = \"" + text + "\" is not an amount; it is treated as missing.");
-    return std::nullopt;
+    // A balance is never negative: a withdrawal needs the balance to cover it. A balance that is
+    // no amount or negative is treated as missing (logged), so coins take the level's start value.
+    return SavedValues::TryReadAmount(*_store, PrefName(type));
 }
 
 bool CurrencyController::LoadBalances() {

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/common/SavedValues.h"
 #include "game/core/orders/TaskManager.h"
 #include "game/ui/IPlayableAudioSource.h"
 
@@ -27,8 +28,9 @@ bool AudioController::isSoundMuted() const { return _clickSoundSource && _clickS
 
 void AudioController::Awake() {
     auto& store = engine().store();
-    if (_musicSource) _musicSource->SetMute(store.GetInt(_musicPrefName, 1) == 0);
-    const bool soundMuted = store.GetInt(_soundPrefName, 1) == 0;
+    // 1 on, 0 off; anything else is no setting and reads as on.
+    if (_musicSource) _musicSource->SetMute(SavedValues::ReadInt(store, _musicPrefName, 1, 0, 1) == 0);
+    const bool soundMuted = SavedValues::ReadInt(store, _soundPrefName, 1, 0, 1) == 0;
     if (_clickSoundSource) _clickSoundSource->SetMute(soundMuted);
     if (_revenueSoundSource) _revenueSoundSource->SetMute(soundMuted);
     TaskManager::OnStaticTaskManagerSet += engine::Delegate<>(this, &AudioController::SendSoundToggling);

@@ -5,6 +5,7 @@
 #include "engine/core/DeviceLocale.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/common/SavedValues.h"
 
 namespace game {
 
@@ -40,19 +41,11 @@ ELocalization LocalizationManager::DefaultForDeviceLanguage(std::string_view dev
 }
 
 void LocalizationManager::LoadLocalization(const engine::KeyValueStore& store, const engine::DeviceLocale& locale) {
+    // No saved language, or a number that is none, gives the device's language.
     const ELocalization fallback = DefaultForDeviceLanguage(locale.language());
-    if (!store.HasKey(_localizationPrefName)) {
-        _currLocalization = fallback;
-        return;
-    }
-    const int saved = store.GetInt(_localizationPrefName, static_cast<int>(fallback));
-    if (auto language = LocalizationFromInt(saved)) {
-        _currLocalization = *language;
-        return;
-    }
-    engine::Log::Warning("Localisation: saved \"" + std::string(_localizationPrefName) + "\" value " +
-                         std::to_string(saved) + " is no language; using the device's language");
-    _currLocalization = fallback;
+    const int saved = SavedValues::ReadInt(store, _localizationPrefName, static_cast<int>(fallback), 0,
+                                           kLocalizationCount - 1);
+    _currLocalization = LocalizationFromInt(saved).value_or(fallback);
 }
 
 void LocalizationManager::SetLocalization(ELocalization language, engine::KeyValueStore& store) {

@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/app/SceneController.h"
+#include "game/common/SavedValues.h"
 #include "game/config/ConfigSetter.h"
 #include "game/core/orders/TaskManager.h"
 #include "game/economy/CurrencyController.h"
@@ -142,21 +143,22 @@ void PersistentBoostersHandler::Load() {
     if (text.empty()) return;
     const auto levels = ParseLevels(text);
     if (!levels) {
-        engine::Log::Warning("Saved " + std::string(_persistentBostersInfo) + " = \"" + text +
-                             "\" is not a list of id=level pairs; it is treated as missing.");
+        SavedValues::WarnRejected(_persistentBostersInfo, SavedValues::QuotedText(text), "a list of id=level pairs",
+                                  "it is treated as missing");
         return;
     }
+    // The ids and levels come from the file: they are quoted cut to a readable length.
     for (const auto& [id, level] : *levels) {
         const auto booster = FindBooster(id);
         if (!booster) {
-            engine::Log::Warning("Saved " + std::string(_persistentBostersInfo) + ": the boosters table has no booster '" + id +
-                                 "'; its level is ignored.");
+            engine::Log::Warning("Saved " + std::string(_persistentBostersInfo) + ": the boosters table has no booster '" +
+                                 SavedValues::Readable(id) + "'; its level is ignored.");
             continue;
         }
         if (!booster->HasLevel(level)) {
-            engine::Log::Warning("Saved " + std::string(_persistentBostersInfo) + ": booster '" + id + "' has no level " +
-                                 std::to_string(level) + " (it has " + std::to_string(booster->levelsInfo.size()) +
-                                 "); its level is ignored.");
+            engine::Log::Warning("Saved " + std::string(_persistentBostersInfo) + ": booster '" + SavedValues::Readable(id) +
+                                 "' has no level " + std::to_string(level) + " (it has " +
+                                 std::to_string(booster->levelsInfo.size()) + "); its level is ignored.");
             continue;
         }
         booster->SetCurrentLevel(level);

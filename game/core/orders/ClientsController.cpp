@@ -9,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/common/SavedValues.h"
 #include "game/app/ComponentExtension.h"
 #include "game/core/orders/AbstractClient.h"
 #include "game/core/orders/Tip.h"
@@ -292,8 +293,11 @@ void ClientsController::Save() {
 
 void ClientsController::Load() {
     const engine::KeyValueStore& store = engine().store();
-    _maxClientCount = store.GetInt(_maxClientsPrefName, _maxClientCount);
-    _movingSpeedMultiplier = store.GetFloat(_movingSpeedMultiplierPrefName, _movingSpeedMultiplier);
+    // The level's start count (kept in the field) or what the upgrades made of it; moving out
+    // leaves 1, whatever the next level starts with.
+    _maxClientCount = SavedValues::ReadInt(store, _maxClientsPrefName, _maxClientCount, std::min(_maxClientCount, 1),
+                                           std::max(_maxClientCount, kMaxClientsCap));
+    _movingSpeedMultiplier = SavedValues::ReadMultiplier(store, _movingSpeedMultiplierPrefName, _movingSpeedMultiplier);
 }
 
 void ClientsController::ResetSaveables() {

@@ -39,6 +39,9 @@ class ClientsController : public engine::Component {
 public:
     static constexpr std::string_view _maxClientsPrefName = "max_clients_count";
     static constexpr std::string_view _movingSpeedMultiplierPrefName = "clients_moving_speed_multiplier";
+    // The most customers at once a saved count may allow (unless the level starts with more);
+    // the waiting places limit the customers in any case.
+    static constexpr int kMaxClientsCap = 100;
     // Seconds between sending a customer away and the customer leaving.
     static constexpr float _idleAnimationDuration = 0.5f;
     static constexpr std::string_view _coinAnimationName = "coin_animation";

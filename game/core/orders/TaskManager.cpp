@@ -1,6 +1,7 @@
 #include "game/core/orders/TaskManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/common/SavedValues.h"
 #include "game/app/MovingOutWindow.h"
 #include "game/config/DLevelSettings.h"
 #include "game/config/LevelSettingsProvider.h"
@@ -94,7 +96,8 @@ void TaskManager::CheckForNewClients() {
     for (AbstractClient* client : _clientsController->CheckCurrentClientsAmount()) {
         if (GetOrderByClient(client)) continue;
         const int id = _lastOrderId;
-        _lastOrderId = id + 1;
+        // Ids start again from 0 rather than overflow.
+        _lastOrderId = id == std::numeric_limits<int>::max() ? 0 : id + 1;
         _orders.push_back(CreateNewOrder(id, client));
         SetTasksToWorkers(_orders.back());
     }
@@ -170,7 +173,9 @@ void TaskManager::EnableLevelFinalization() {
 
 void TaskManager::Save() { engine().store().SetInt(_lastOrderIdPrefName, _lastOrderId); }
 
-void TaskManager::Load() { _lastOrderId = engine().store().GetInt(_lastOrderIdPrefName, 0); }
+void TaskManager::Load() {
+    _lastOrderId = SavedValues::ReadInt(engine().store(), _lastOrderIdPrefName, 0, 0, std::numeric_limits<int>::max());
+}
 
 void TaskManager::ResetSaveables() {
     _factoriesController->ResetSaveables();

@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/common/SavedValues.h"
 #include "game/core/orders/Chef.h"
 #include "game/core/orders/Resource.h"
 #include "game/core/orders/TaskManager.h"
@@ -429,10 +430,15 @@ void WorkersController::Save() {
 
 void WorkersController::Load() {
     const engine::KeyValueStore& store = engine().store();
-    _chefCount = store.GetInt(_chefCountPrefName, _chefCount);
-    _waiterCount = store.GetInt(_waiterCountPrefName, _waiterCount);
-    _chefsMovingSpeedMultiplier = store.GetFloat(_chefsMovingSpeedMultiplierPrefName, 1.0f);
-    _waitersMovingSpeedMultiplier = store.GetFloat(_waitersMovingSpeedMultiplierPrefName, 1.0f);
+    // The counts are the level's start counts (kept in the fields) or what hiring made of them;
+    // moving out leaves 1 chef and 0 waiters, whatever the next level starts with. Each
+    // worker beyond the placed ones is a copy made at start, so the count has a cap.
+    _chefCount = SavedValues::ReadInt(store, _chefCountPrefName, _chefCount, std::min(_chefCount, 1),
+                                      std::max(_chefCount, kMaxWorkersPerRole));
+    _waiterCount = SavedValues::ReadInt(store, _waiterCountPrefName, _waiterCount, std::min(_waiterCount, 0),
+                                        std::max(_waiterCount, kMaxWorkersPerRole));
+    _chefsMovingSpeedMultiplier = SavedValues::ReadMultiplier(store, _chefsMovingSpeedMultiplierPrefName, 1.0f);
+    _waitersMovingSpeedMultiplier = SavedValues::ReadMultiplier(store, _waitersMovingSpeedMultiplierPrefName, 1.0f);
     MultiplyChefsMovingSpeed(1.0f);
     MultiplyWaitersMovingSpeed(1.0f);
 }

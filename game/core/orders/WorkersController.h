@@ -33,6 +33,9 @@ public:
     static constexpr std::string_view _waiterCountPrefName = "waiter_count";
     static constexpr std::string_view _chefsMovingSpeedMultiplierPrefName = "chefs_moving_speed_multiplier";
     static constexpr std::string_view _waitersMovingSpeedMultiplierPrefName = "waiters_moving_speed_multiplier";
+    // The most chefs, and waiters, a saved count may hold (unless the level starts with more):
+    // far beyond what the upgrades hire, well below what would stall the start.
+    static constexpr int kMaxWorkersPerRole = 50;
 
     // A newly hired worker has become available.
     engine::Event<> OnNewAvaliableWorkerAppeared;

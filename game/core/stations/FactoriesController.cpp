@@ -1,6 +1,7 @@
 #include "game/core/stations/FactoriesController.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/common/SavedValues.h"
 #include "game/config/FactorySettings.h"
 #include "game/core/orders/Resource.h"
 #include "game/core/stations/Factory.h"
@@ -145,14 +147,30 @@ void FactoriesController::ForwardFactoryOpened(Factory* factory, Resource* resou
 
 void FactoriesController::Load() {
     const engine::KeyValueStore& store = engine().store();
-    _updateProgressStep = store.GetFloat(_updateProgressStepPrefName, 0.0f);
+    // Read first: working out the step below saves all three keys. The lines are loaded
+    // already. A missing count, or one above the number of lines, is the count the lines show:
+    // a line at its maximum is never upgraded again, so a count lost or reset to 0 would keep
+    // the player in this restaurant for good.
+    const int atMax = static_cast<int>(std::count_if(_factoryHandlers.begin(), _factoryHandlers.end(),
+                                                     [](const FactoryHandler* h) { return h->level() >= h->maxLevel(); }));
+    _maxLevelFactories = SavedValues::ReadInt(store, _maxLevelFactoriesCountPrefName, atMax, 0,
+                                              static_cast<int>(_factoryHandlers.size()));
+
+    // A step is one over the number of upgrades, so at most 1; 0 means "work it out".
+    _updateProgressStep = SavedValues::ReadFloat(store, _updateProgressStepPrefName, 0.0f, 0.0f, 1.0f);
     if (_updateProgressStep != 0.0f) {
-        _currUpdateProgress = store.GetFloat(_updateProgressPrefName, 0.0f);
-    } else {
+        // A share of all upgrades; the float sum of the steps may pass 1 by a rounding error.
+        constexpr float kMaxProgress = 1.001f;
+        const std::optional<float> progress =
+            SavedValues::TryReadFloat(store, _updateProgressPrefName, 0.0f, kMaxProgress);
+        // A progress the game could not have written is worked out again from the lines' levels.
+        if (progress || !store.HasKey(_updateProgressPrefName)) _currUpdateProgress = progress.value_or(0.0f);
+        else _updateProgressStep = 0.0f;
+    }
+    if (_updateProgressStep == 0.0f) {
         ComputeProgressStep();
         OnNeedToSave.Invoke();
     }
-    _maxLevelFactories = store.GetInt(_maxLevelFactoriesCountPrefName, 0);
     CheckAllFactoriesProgress();
 }
 

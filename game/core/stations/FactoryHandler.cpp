@@ -1,12 +1,16 @@
 #include "game/core/stations/FactoryHandler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/common/SavedValues.h"
 #include "game/config/FactorySettings.h"
 #include "game/config/ParamFunctionFactory.h"
 #include "game/core/stations/FactoriesController.h"
@@ -65,48 +69,58 @@ void FactoryHandler::ApplySettings(const FactorySettings& settings) {
 }
 
 ScalableCurrency FactoryHandler::LoadAmount(std::string_view postfix, const ScalableCurrency& current) const {
-    const std::string key = PrefName(postfix);
-    const std::string text = engine().store().GetString(key);
-    if (text.empty()) return current;
-    if (auto amount = ScalableCurrency::TryParse(text)) return *amount;
-    engine::Log::Warning("Saved " + key + " = \"" + text + "\" is not an amount; the configured value is kept.");
-    return current;
+    // A configured price or income above zero never drops to zero or below in play.
+    return SavedValues::ReadAmount(engine().store(), PrefName(postfix), current, current > ScalableCurrency::zero);
 }
 
 void FactoryHandler::Load() {
     const engine::KeyValueStore& store = engine().store();
+    // Every saved number is checked against what play can make of the settings; a value outside
+    // is logged and replaced by its default (the settings' value), which the next save writes.
+    const int starsCount = static_cast<int>(_stars.size());
+    const int lastStarLevel = _stars.empty() ? 0 : *std::max_element(_stars.begin(), _stars.end());
 
-    _level = store.GetInt(PrefName(_levelPrefNamePostfix), _level);
+    _level = SavedValues::ReadInt(store, PrefName(_levelPrefNamePostfix), _level, _startLevel, _maxLevel);
+    // A stage holds maxStarCount + 1 stars (y runs 0..maxStarCount), and no line earns more
+    // stars than its settings list.
     const std::string stars = PrefName(_starsPrefNamePostfix);
-    _currStars = {store.GetInt(X(stars), 0), store.GetInt(Y(stars), 0)};
+    const int maxStage = _maxStarCount >= 0 ? static_cast<int>(starsCount / (std::int64_t{_maxStarCount} + 1)) : 0;
+    _currStars = {SavedValues::ReadInt(store, X(stars), 0, 0, maxStage),
+                  SavedValues::ReadInt(store, Y(stars), 0, 0, std::max(_maxStarCount, 0))};
+    // The last step reached is a level the line had; the next one lies at most a default step
+    // beyond the maximum level or the last star.
     const std::string steps = PrefName(_starStepsPrefNamePostfix);
-    _starStepsInfo = {store.GetInt(X(steps), 0), store.GetInt(Y(steps), _stars.empty() ? 0 : _stars.front())};
+    const int lastStep = static_cast<int>(std::min<std::int64_t>(
+        std::int64_t{std::max(_maxLevel, lastStarLevel)} + std::max(_defaultStarStep, 0), std::numeric_limits<int>::max()));
+    _starStepsInfo = {SavedValues::ReadInt(store, X(steps), 0, 0, std::max(_maxLevel, 0)),
+                      SavedValues::ReadInt(store, Y(steps), _stars.empty() ? 0 : _stars.front(), 0, lastStep)};
 
     // Set directly, not a status change: the look comes up in the saved status.
-    const std::string statusKey = PrefName(_statusPrefNamePostfix);
-    const int savedStatus = store.GetInt(statusKey, static_cast<int>(_status));
-    if (savedStatus >= static_cast<int>(EFactoryHandlerStatus::unavaliable) &&
-        savedStatus <= static_cast<int>(EFactoryHandlerStatus::opened))
-        _status = static_cast<EFactoryHandlerStatus>(savedStatus);
-    else
-        engine::Log::Warning("Saved " + statusKey + " = " + std::to_string(savedStatus) +
-                             " is not a line status; the configured status is kept.");
+    _status = static_cast<EFactoryHandlerStatus>(
+        SavedValues::ReadInt(store, PrefName(_statusPrefNamePostfix), static_cast<int>(_status),
+                             static_cast<int>(EFactoryHandlerStatus::unavaliable),
+                             static_cast<int>(EFactoryHandlerStatus::opened)));
     if (_stateController) {
         _stateController->SetCustomStartState(static_cast<int>(_status));
         _stateController->CustomStart();
     }
 
-    _resourcePriceMultiplier = store.GetFloat(PrefName(_resourcePriceMultiplierPrefNamePostfix), 1.0f);
+    // Each star doubles the price on top of the one-shot upgrades.
+    const float priceLimit = std::ldexp(SavedValues::kMultiplierLimit, std::min(starsCount, 64));
+    _resourcePriceMultiplier =
+        SavedValues::ReadMultiplier(store, PrefName(_resourcePriceMultiplierPrefNamePostfix), 1.0f, priceLimit);
     _lastClearIncome = LoadAmount(_lastClearIncomePrefNamePostfix, _lastClearIncome);
     _upgradePrice = LoadAmount(_upgradePricePrefNamePostfix, _upgradePrice);
     _producedResource.setPrice(_lastClearIncome * _resourcePriceMultiplier);
 
-    _productionTimeMultiplier = store.GetFloat(PrefName(_productionTimeMultiplierPrefNamePostfix), 1.0f);
+    _productionTimeMultiplier =
+        SavedValues::ReadMultiplier(store, PrefName(_productionTimeMultiplierPrefNamePostfix), 1.0f);
     _productionTime *= _productionTimeMultiplier;
     for (Factory* factory : _factories) factory->SetProductionTime(_productionTime);
 
     // Stations delivered before come back unpacked and idle, also one saved still in its box.
-    _factoriesOpened = store.GetInt(PrefName(_openedFactoriesPrefNamePostfix), 0);
+    // The opening delivers one, and each star one more.
+    _factoriesOpened = SavedValues::ReadInt(store, PrefName(_openedFactoriesPrefNamePostfix), 0, 0, 1 + starsCount);
     const int opened = std::clamp(_factoriesOpened, 0, static_cast<int>(_factories.size()));
     for (int i = 0; i < opened; ++i) {
         OpenFactoryAtIndex(i, false);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "game/core/orders/TaskManager.h"
 #include "game/ui/AudioController.h"
@@ -71,6 +75,24 @@ TEST_F(AudioControllerTest, SavedSettingsMuteTheNextLevelAndReachItsObjectsWhenI
     EXPECT_TRUE(SourceOf(eng, "Click").IsMuted());
     game::TaskManager::OnStaticTaskManagerSet.Invoke();
     EXPECT_EQ(toggles, (std::vector<bool>{true}));
+}
+
+TEST_F(AudioControllerTest, ASavedSettingOtherThanOnOrOffIsOnWithAWarning) {
+    for (const int saved : {5, -1, 2, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(saved);
+        engine::Engine eng;
+        eng.store().SetInt("music", saved);
+        eng.store().SetInt("sound", saved);
+        engine::LogCapture log;
+        auto& audio = Load(eng);
+        EXPECT_FALSE(audio.isMusicMuted());
+        EXPECT_FALSE(audio.isSoundMuted());
+        EXPECT_TRUE(log.Contains("Saved \"music\" = " + std::to_string(saved))) << log.Text();
+        EXPECT_TRUE(log.Contains("Saved \"sound\" = " + std::to_string(saved))) << log.Text();
+        // The first tap turns it off, as from the default.
+        audio.ToggleMusic();
+        EXPECT_EQ(eng.store().GetInt("music", -1), 0);
+    }
 }
 
 }  // namespace

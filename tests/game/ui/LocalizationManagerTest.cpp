@@ -72,7 +72,7 @@ TEST_F(LocalizationManagerTest, UnreadableSavedChoiceFallsBackToTheDeviceWithAWa
     store.SetInt("localization", 7);
     LocalizationManager::LoadLocalization(store, engine::DeviceLocale("ru", ','));
     EXPECT_EQ(LocalizationManager::currLocalization(), ELocalization::ru);
-    EXPECT_TRUE(log.Contains("\"localization\" value 7"));
+    EXPECT_TRUE(log.Contains("\"localization\" = 7")) << log.Text();
     EXPECT_EQ(store.GetInt("localization"), 7);  // left for the player's next choice to replace
 
     store.SetString("localization", "ru");

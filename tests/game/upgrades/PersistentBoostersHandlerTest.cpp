@@ -237,6 +237,20 @@ TEST_F(PersistentBoostersHandlerTest, DamagedSavedLevelsAreIgnoredWithAWarning) 
     }
 }
 
+TEST_F(PersistentBoostersHandlerTest, HugeSavedLevelsAreReportedOnShortLines) {
+    const std::string megabyte(1 << 20, 'x');
+    for (const std::string& saved : {"tip=1 " + megabyte, megabyte + "=1 offline_time=1", "tip=" + megabyte}) {
+        SCOPED_TRACE(saved.substr(0, 12));
+        eng.store().SetString(kInfoKey, saved);
+        PersistentBoostersHandler::SetBoosters(Table());
+        engine::LogCapture log;
+        handler->Load();
+        EXPECT_TRUE(log.Contains(std::string(kInfoKey))) << log.Text().substr(0, 300);
+        EXPECT_LT(log.Text().size(), 400u) << log.Text().substr(0, 300);
+        EXPECT_EQ(Booster("tip")->currLevel(), 0);
+    }
+}
+
 TEST_F(PersistentBoostersHandlerTest, NothingIsWrittenBeforeTheTableIsLoaded) {
     eng.store().SetString(kInfoKey, "tip=2");
     eng.Destroy(handler->gameObject());
