@@ -10,6 +10,7 @@
 #include "game/app/AnalyticsKit.h"
 #include "game/app/AnalyticsManager.h"
 #include "game/app/SceneController.h"
+#include "game/common/PlayerAction.h"
 #include "game/config/ConfigSetter.h"
 #include "game/ui/LocalizationManager.h"
 #include "game/ui/TextTags.h"
@@ -90,6 +91,9 @@ void MovingOutWindow::Expanse() {
     else
         engine::Log::Error("MovingOutWindow: the publisher kit's manager is missing; the finished level is not reported");
 
+    // The next level's name and every reset are one commit: a kill in between would start the
+    // next restaurant with this one's lines and coins.
+    PlayerAction action(engine());
     SceneController::StartLoadingNextLevel(engine());
     _state = EMovingOutWindowState::spent;
     gameObject().SetActive(false);

@@ -12,7 +12,8 @@
 // level's name is saved and SceneController::OnStartLoadingScene is raised (the affectors
 // reset); the window hides; OnExpanse is raised (the task manager and the currency controller
 // reset the restaurant's saved state); the loading scene, already asked for, replaces the
-// level in the next frames and loads the next restaurant.
+// level in the next frames and loads the next restaurant. Everything saved from the level's
+// name to the last reset is one commit.
 //   { "type": "MovingOutWindow", "fields": {
 //       "_currentBranchName": { "ref": 11, "component": "Text" }, "_newBranchName": { "ref": 12, "component": "Text" },
 //       "_currentBranchImage": { "ref": 13, "component": "Image" }, "_newBranchImage": { "ref": 14, "component": "Image" },

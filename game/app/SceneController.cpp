@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/app/Loading.h"
+#include "game/common/PlayerAction.h"
 
 namespace game {
 
@@ -52,12 +53,15 @@ bool SceneController::StartLoadingNextLevel(engine::Engine& engine) {
                            "\" is no level scene; there is no next level to load");
         return false;
     }
+    // The name and what OnStartLoadingScene resets are one commit (with the caller's action).
+    PlayerAction action(engine);
     Loading::setSceneToLoad(engine.store(), *next);
     LoadLoadingScene();
     return true;
 }
 
 void SceneController::StartLoadingScene(engine::Engine& engine, std::string sceneName) {
+    PlayerAction action(engine);
     Loading::setSceneToLoad(engine.store(), std::move(sceneName));
     LoadLoadingScene();
 }

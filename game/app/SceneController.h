@@ -35,9 +35,10 @@ public:
 
     // Saves the level after the active one as the scene to load and changes to the loading
     // scene. Returns false, changing nothing, when the active scene is no level scene (or has
-    // the last number there is).
+    // the last number there is). The name and what the OnStartLoadingScene handlers save are
+    // one commit, joined to the caller's player action when there is one.
     static bool StartLoadingNextLevel(engine::Engine& engine);
-    // Saves `sceneName` as the scene to load and changes to the loading scene.
+    // Saves `sceneName` as the scene to load and changes to the loading scene; one commit too.
     static void StartLoadingScene(engine::Engine& engine, std::string sceneName);
     // Raises OnStartLoadingScene, shows the preloading screen and starts loading `sceneName`,
     // all at once; hides the screen when the load is done (if it and the routine's runner are

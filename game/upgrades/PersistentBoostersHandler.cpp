@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/app/SceneController.h"
+#include "game/common/PlayerAction.h"
 #include "game/common/SavedValues.h"
 #include "game/config/ConfigSetter.h"
 #include "game/core/orders/TaskManager.h"
@@ -249,6 +250,8 @@ void PersistentBoostersHandler::UpgradeBooster(PersistentBoosterUIProvider* prov
     const ScalableCurrency price = booster->currentLevelInfo().price;
     if (CurrencyController::GetCurrentBalance(ECurrencyType::gems) < price) return;
 
+    // The gems paid and the new level are one commit.
+    PlayerAction action(engine());
     booster->UpgradeLevel();
     if (level == 0) provider->MakeUnlocked();
     const PersistentBoosterLevelInfo& next = booster->currentLevelInfo();

@@ -89,7 +89,8 @@ public:
     // On a change of the gem balance (`amount` is the new balance): every card below its maximum
     // sets its button; the pointer shows while any card can be bought.
     void CheckAvaliability(ECurrencyType type, ScalableCurrency amount);
-    // Buys the next level of the card's booster when the gems cover its price.
+    // Buys the next level of the card's booster when the gems cover its price; the gems and the
+    // level are saved in one commit.
     void UpgradeBooster(PersistentBoosterUIProvider* provider);
 
     const std::vector<PersistentBoosterUIProvider*>& uiProviders() const { return _uiProviders; }

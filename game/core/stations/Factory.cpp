@@ -1,6 +1,7 @@
 #include "game/core/stations/Factory.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/common/PlayerAction.h"
 #include "game/ui/AudioController.h"
 #include "game/ui/IAudioSource.h"
 #include "game/world/StateController.h"
@@ -62,6 +63,8 @@ void Factory::MultiplyProductionTime(float multipler) {
 
 void Factory::OnMouseClick() {
     if (_stateController && CurrentState() == _boxState) {
+        // Whatever the unpacked station sets going is saved as one commit.
+        PlayerAction action(engine());
         _stateController->ChangeState(-1);
         return;
     }

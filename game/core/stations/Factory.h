@@ -60,7 +60,8 @@ public:
     void SetProductionTime(float newTime);
     void MultiplyProductionTime(float multipler);
 
-    // In the box state a tap unpacks; otherwise it is passed on as OnFactoryMouseClick.
+    // In the box state a tap unpacks (one player action: what it saves is one commit);
+    // otherwise it is passed on as OnFactoryMouseClick.
     void OnMouseClick() override;
 
     // Drops the subscriptions to the state machine and the sound setting. Called by the line

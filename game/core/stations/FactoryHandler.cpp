@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/common/PlayerAction.h"
 #include "game/common/SavedValues.h"
 #include "game/config/FactorySettings.h"
 #include "game/config/ParamFunctionFactory.h"
@@ -262,9 +263,13 @@ void FactoryHandler::CheckIfUpdateAvaliable(ECurrencyType currencyType, Scalable
 
 void FactoryHandler::TryOpenFactory() {
     if (_status != EFactoryHandlerStatus::avaliable) return;
+    // The payment and the opened line are one commit: paid coins for a line that comes back
+    // closed would leave a fresh restaurant with no line and no income.
+    PlayerAction action(engine());
     if (!CurrencyController::WithdrawCurrency(ECurrencyType::coins, _openPrice)) return;
     AudioController::OnNeedToPlayClickSound.Invoke();
     setStatus(EFactoryHandlerStatus::opened);
+    OnNeedToSave.Invoke();
     CheckIfUpdateAvaliable(ECurrencyType::coins, CurrencyController::GetCurrentBalance(ECurrencyType::coins));
     OnToggleUIOpenBubble.Invoke();
 }
@@ -274,6 +279,8 @@ void FactoryHandler::UpgradeFactoryHandler() {
     // An upgrade is never given away: the withdrawal at the end would fail silently.
     if (CurrencyController::GetCurrentBalance(ECurrencyType::coins) < _upgradePrice) return;
 
+    // The new level, the progress, a star's gems and the payment are one commit.
+    PlayerAction action(engine());
     AudioController::OnNeedToPlayClickSound.Invoke();
     _level += 1;
     if (_incomeFunc) _lastClearIncome = _incomeFunc(_lastClearIncome);

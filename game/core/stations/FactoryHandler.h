@@ -86,10 +86,11 @@ public:
     // Sets the status and the state machine's start index without changing anything shown.
     void SetStartStatus(EFactoryHandlerStatus status);
 
-    // Buys the line when it is offered and the coins cover the open price; else nothing.
+    // Buys the line when it is offered and the coins cover the open price; else nothing. The
+    // payment and the opened line are saved in one commit.
     void TryOpenFactory();
     // One level up, paid with the upgrade price; nothing at the maximum level or when the coins
-    // do not cover the price.
+    // do not cover the price. Everything it changes is saved in one commit.
     void UpgradeFactoryHandler();
     const ScalableCurrency& GetUpgradePrice() const { return _upgradePrice; }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "game/app/Loading.h"
 #include "tests/engine/store/TempFolder.h"
+#include "tests/game/common/RecordingStore.h"
 
 namespace {
 
@@ -53,8 +54,10 @@ protected:
         std::ofstream(temp.Path() / "scenes/Loading.json") << R"({ "objects": [ { "id": 1, "name": "LoadingScreen" } ] })";
         engine::EngineServices services;
         services.resources = std::make_unique<engine::ResourceStore>(temp.Path());
+        services.store = std::make_unique<game_test::RecordingStore>();
         eng = std::make_unique<engine::Engine>(std::move(services));
     }
+    game_test::RecordingStore& saves() const { return static_cast<game_test::RecordingStore&>(eng->store()); }
     void TearDown() override {
         SceneController::OnStartLoadingScene.Clear();
         game::Loading::ResetProcessState();
@@ -82,6 +85,26 @@ TEST_F(SceneControllerTest, StartLoadingSceneSavesTheNameAndChangesToTheLoadingS
     EXPECT_EQ(eng->activeScene().name(), "Loading");
     EXPECT_EQ(SceneController::instance(), nullptr);
     EXPECT_EQ(SceneController::staticPreloadingScreen(), nullptr);
+}
+
+TEST_F(SceneControllerTest, TheSceneNameAndWhatTheStartOfLoadingResetsAreOneCommit) {
+    eng->LoadSceneFromJson("Level 4", kLevelScene, "Level 4.json");
+    // Holders of restaurant-bound state resetting it, each with a save of its own.
+    SceneController::OnStartLoadingScene +=
+        engine::Delegate<>::FromCallable([&] { eng->store().SetString("affector_indexes_info", "0 0"); });
+    SceneController::OnStartLoadingScene += engine::Delegate<>::FromCallable([&] { eng->store().DeleteKey("boosts"); });
+    eng->store().SetInt("boosts", 1);
+    for (const bool next : {true, false}) {
+        SCOPED_TRACE(next ? "the next level" : "a named scene");
+        const std::size_t before = saves().commitCount();
+        if (next) EXPECT_TRUE(SceneController::StartLoadingNextLevel(*eng));
+        else SceneController::StartLoadingScene(*eng, "Level 7");
+        EXPECT_EQ(saves().commitCount(), before + 1);
+        const auto& saved = saves().committed();
+        EXPECT_EQ(game_test::RecordingStore::Text(saved, game::Loading::_scenePrefName), next ? "Level 5" : "Level 7");
+        EXPECT_EQ(game_test::RecordingStore::Text(saved, "affector_indexes_info"), "0 0");
+        EXPECT_FALSE(saved.contains("boosts"));
+    }
 }
 
 TEST_F(SceneControllerTest, StartLoadingNextLevelSavesTheFollowingNumber) {

@@ -15,6 +15,7 @@
 #include "game/app/SceneController.h"
 #include "game/core/orders/TaskManager.h"
 #include "game/economy/CurrencyController.h"
+#include "tests/game/common/RecordingStore.h"
 
 namespace game {
 namespace {
@@ -134,8 +135,14 @@ protected:
     static ScalableCurrency Gems() { return CurrencyController::GetCurrentBalance(gems); }
     void Buy(std::size_t card) { Card(card).UpgradeBooster(); }
     std::string Saved() { return eng.store().GetString(kInfoKey, "<none>"); }
+    static engine::EngineServices Recorded() {
+        engine::EngineServices services;
+        services.store = std::make_unique<game_test::RecordingStore>();
+        return services;
+    }
+    game_test::RecordingStore& saves() { return static_cast<game_test::RecordingStore&>(eng.store()); }
 
-    engine::Engine eng;
+    engine::Engine eng{Recorded()};
     PersistentBoostersHandler* handler = nullptr;
 };
 
@@ -309,6 +316,18 @@ TEST_F(PersistentBoostersHandlerTest, TheFirstUpgradeUnlocksTheCardAndChargesLev
     EXPECT_FALSE(Card(0).buttonEnabled) << "1 gem left does not cover 4";
     EXPECT_EQ(Saved(), "tip=1 offline_time=0 offline_multiplier=0");
     EXPECT_EQ(PersistentBoostersHandler::GetCurrentTipBoosterChance(), 7.0f);
+}
+
+TEST_F(PersistentBoostersHandlerTest, TheGemsPaidAndTheLevelBoughtAreOneCommit) {
+    AddCards(1);
+    Start();
+    CurrencyController::PutCurrency(gems, ScalableCurrency(3.0f));
+    const std::size_t before = saves().commitCount();
+    Buy(0);
+    EXPECT_EQ(saves().commitCount(), before + 1) << "a kill between two commits would take the gems for nothing";
+    EXPECT_EQ(game_test::RecordingStore::Text(saves().committed(), kInfoKey), "tip=1 offline_time=0 offline_multiplier=0");
+    EXPECT_EQ(game_test::RecordingStore::Text(saves().committed(), CurrencyController::PrefName(gems)),
+              ScalableCurrency(1.0f).ToString());
 }
 
 TEST_F(PersistentBoostersHandlerTest, TheMaximumLevelsPriceIsNeverCharged) {

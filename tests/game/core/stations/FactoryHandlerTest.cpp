@@ -316,7 +316,8 @@ TEST_F(FactoryHandlerTest, PurchaseOpensTheLineAndDeliversStationZeroInItsBox) {
     EXPECT_TRUE(first->gameObject().activeSelf());
     EXPECT_EQ(first->status(), EFactoryStatus::unavaliable);
     EXPECT_EQ(LastCheck(), (std::pair{true, true})) << "50 coins left cover the first upgrade";
-    EXPECT_FALSE(store().HasKey("coffee_status")) << "written at the next save of the line";
+    EXPECT_EQ(store().GetInt("coffee_status", -1), 2) << "saved with the payment";
+    EXPECT_EQ(store().GetInt("coffee_factories_opened", -1), 1);
 
     eng->Tick(0.02f);
     EXPECT_EQ(first->stateController()->currentState(), 1u);
