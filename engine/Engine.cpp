@@ -254,7 +254,7 @@ std::unique_ptr<Scene> Engine::BuildSceneFromJson(const std::string& name, const
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(json);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // out_of_range too: a number such as 1e400
         throw SerializationError(fileForMessages + ": invalid JSON: " + e.what());
     }
     auto scene = std::make_unique<Scene>(*this, name);

@@ -111,7 +111,7 @@ public:
         nlohmann::json document;
         try {
             document = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
+        } catch (const nlohmann::json::exception& e) {  // out_of_range too: a number such as 1e400
             throw AuthorError(_file + ": invalid JSON: " + e.what());
         }
         std::string name = std::filesystem::path(_file).stem().string();

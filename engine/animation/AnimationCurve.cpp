@@ -69,7 +69,9 @@ void FieldTraits<AnimationCurve>::Read(FieldVisitor& v, std::string_view name, c
             v.Fail(name, "key " + std::to_string(i) +
                              ": expected [time, value], [time, value, inTangent, outTangent] or those and "
                              "[..., inWeight, outWeight]");
-        CurveKey key{k[0].get<float>(), k[1].get<float>()};
+        const std::string where = std::string(name) + ".keys[" + std::to_string(i) + "]";
+        CurveKey key{v.As<float>(where, k[0]), v.As<float>(where, k[1])};
+        // An infinite tangent is a step: it is read as it comes, as the weights are.
         if (k.size() >= 4) {
             key.inTangent = k[2].get<float>();
             key.outTangent = k[3].get<float>();
@@ -78,8 +80,6 @@ void FieldTraits<AnimationCurve>::Read(FieldVisitor& v, std::string_view name, c
             key.inWeight = k[4].get<float>();
             key.outWeight = k[5].get<float>();
         }
-        if (!std::isfinite(key.time) || !std::isfinite(key.value))
-            v.Fail(name, "key " + std::to_string(i) + ": time and value must be finite numbers");
         out.push_back(key);
     }
     curve = AnimationCurve(std::move(out));

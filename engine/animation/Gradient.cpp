@@ -83,15 +83,16 @@ void FieldTraits<Gradient>::Read(FieldVisitor& v, std::string_view name, const n
             for (std::size_t i = 0; i < value.size(); ++i) {
                 const nlohmann::json& k = value[i];
                 const std::string where = std::string(name) + "." + key + "[" + std::to_string(i) + "]";
-                if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !std::isfinite(k[0].get<float>()))
+                if (!k.is_array() || k.size() != 2 || !k[0].is_number())
                     v.Fail(where, key == "colorKeys" ? "expected [time, colour]" : "expected [time, alpha]");
+                const float time = v.As<float>(where, k[0]);
                 if (key == "colorKeys") {
-                    GradientColorKey c{k[0].get<float>(), {}};
+                    GradientColorKey c{time, {}};
                     FieldTraits<Color>::Read(v, where, k[1], c.color);
                     colors.push_back(c);
                 } else {
                     if (!k[1].is_number()) v.Fail(where, "expected [time, alpha]");
-                    alphas.push_back({k[0].get<float>(), k[1].get<float>()});
+                    alphas.push_back({time, v.As<float>(where, k[1])});
                 }
             }
         } else {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/JsonRead.h"
 #include "engine/resources/ResourceStore.h"
 
 namespace engine {
@@ -78,29 +79,37 @@ private:
         if (!j.is_array()) Fail(where, "expected a list");
         return j;
     }
+    // A value through the shared checked conversions, failing with the field's place.
+    template <class T>
+    T As(const json& j, const std::string& where) const {
+        try {
+            return JsonAs<T>(j);
+        } catch (const JsonValueError& e) {
+            Fail(where, e.what());
+        }
+    }
     float Number(const json& obj, std::string_view key, const std::string& where, float fallback) const {
         const json* j = Find(obj, key);
-        if (!j) return fallback;
-        if (!j->is_number()) Fail(Join(where, key), "expected a number");
-        const double v = j->get<double>();
-        if (!std::isfinite(v)) Fail(Join(where, key), "expected a finite number");
-        return static_cast<float>(v);
+        return j ? As<float>(*j, Join(where, key)) : fallback;
+    }
+    std::string NonEmptyText(const json& j, const std::string& where) const {
+        std::string text = As<std::string>(j, where);
+        if (text.empty()) Fail(where, "expected a non-empty text");
+        return text;
     }
     std::string Text(const json& obj, std::string_view key, const std::string& where) const {
-        const json& j = Required(obj, key, where);
-        if (!j.is_string() || j.get_ref<const std::string&>().empty()) Fail(Join(where, key), "expected a non-empty text");
-        return j.get<std::string>();
+        return NonEmptyText(Required(obj, key, where), Join(where, key));
     }
     std::string OptionalText(const json& obj, std::string_view key, const std::string& where, std::string fallback) const {
         const json* j = Find(obj, key);
         if (!j || j->is_null()) return fallback;
-        if (!j->is_string() || j->get_ref<const std::string&>().empty()) Fail(where, "expected a non-empty text");
-        return j->get<std::string>();
+        return NonEmptyText(*j, where);
     }
     Rgba Color(const json& obj, std::string_view key, const std::string& where, Rgba fallback) const {
         const json* j = Find(obj, key);
         if (!j) return fallback;
-        if (!j->is_string()) Fail(Join(where, key), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if (!j->is_string())
+            Fail(Join(where, key), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + JsonValueText(*j));
         try {
             return Rgba::FromHex(j->get<std::string>());
         } catch (const std::invalid_argument& e) {
@@ -337,7 +346,7 @@ private:
             float v[4];
             for (std::size_t i = 0; i < 4; ++i) {
                 if (!(*c)[i].is_number()) Fail(cwhere, "expected four numbers [cx1, cy1, cx2, cy2]");
-                v[i] = (*c)[i].get<float>();
+                v[i] = As<float>((*c)[i], cwhere);
             }
             try {
                 return Curve::Bezier(v[0], v[1], v[2], v[3]);
@@ -404,7 +413,7 @@ private:
             key.time = previous = KeyTime(k, kwhere, previous);
             if (!name.is_null()) {
                 if (!name.is_string() || name.get_ref<const std::string&>().empty())
-                    Fail(Join(kwhere, "name"), "expected an attachment name, or null for none");
+                    Fail(Join(kwhere, "name"), "expected an attachment name, or null for none, got " + JsonValueText(name));
                 key.name = name.get<std::string>();
                 if (!AnySkinHas(slot, key.name))
                     Fail(Join(kwhere, "name"), "no skin has an attachment \"" + key.name + "\" for slot \"" +

@@ -33,7 +33,8 @@ void FieldTraits<Color>::Read(FieldVisitor& v, std::string_view name, const nloh
             return;
         }
         if (j.is_array() && (j.size() == 3 || j.size() == 4) && std::all_of(j.begin(), j.end(), [](auto& x) { return x.is_number(); })) {
-            c = Color{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+            c = Color{v.As<float>(name, j[0]), v.As<float>(name, j[1]), v.As<float>(name, j[2]),
+                      j.size() == 4 ? v.As<float>(name, j[3]) : 1.0f};
             return;
         }
     } catch (const std::invalid_argument& e) {

@@ -115,6 +115,11 @@ const nlohmann::json& ResourceStore::LoadJson(std::string_view path) {
         if (const std::size_t colon = reason.find(": "); colon != std::string::npos) reason.erase(0, colon + 2);
         throw Error(path, "invalid JSON in " + file.string() + " at line " + std::to_string(line) + ", column " +
                               std::to_string(column) + ": " + reason);
+    } catch (const nlohmann::json::out_of_range& error) {
+        // A number beyond a double, such as 1e400; the parser gives no position for it.
+        std::string reason = error.what();
+        if (const std::size_t colon = reason.find("] "); colon != std::string::npos) reason.erase(0, colon + 2);
+        throw Error(path, "invalid JSON in " + file.string() + ": " + reason);
     }
     return _json.emplace(std::move(key), std::move(json)).first->second;
 }

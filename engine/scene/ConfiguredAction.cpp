@@ -19,8 +19,15 @@ void ConfiguredAction::Invoke() const {
         return;
     }
     if (component == "GameObject") {
-        if (method == "SetActive") target->SetActive(detail::ArgumentAs<bool>(argument));
-        else Log::Error("Configured call GameObject." + method + " on '" + target->name() + "' does not exist");
+        if (method != "SetActive") {
+            Log::Error("Configured call GameObject." + method + " on '" + target->name() + "' does not exist");
+            return;
+        }
+        try {
+            target->SetActive(detail::ArgumentAs<bool>(argument));
+        } catch (const ArgumentError& e) {
+            Log::Error("Configured call GameObject.SetActive on '" + target->name() + "': " + e.what());
+        }
         return;
     }
     Component* c = target->GetComponent(component);
@@ -33,7 +40,12 @@ void ConfiguredAction::Invoke() const {
         Log::Error("Configured call " + component + "." + method + " on '" + target->name() + "' does not exist");
         return;
     }
-    (*m)(*c, argument);
+    try {
+        (*m)(*c, argument);
+    } catch (const ArgumentError& e) {
+        // Thrown while converting the argument, before the method runs.
+        Log::Error("Configured call " + component + "." + method + " on '" + target->name() + "': " + e.what());
+    }
 }
 
 void InvokeAll(const ActionList& actions) {
@@ -44,8 +56,8 @@ void FieldTraits<ActionArgument>::Read(FieldVisitor& v, std::string_view name, c
                                         ActionArgument& value) {
     if (j.is_null()) value = std::monostate{};
     else if (j.is_boolean()) value = j.get<bool>();
-    else if (j.is_number_integer()) value = j.get<int>();
-    else if (j.is_number()) value = j.get<float>();
+    else if (j.is_number_integer()) value = v.As<int>(name, j);
+    else if (j.is_number()) value = v.As<float>(name, j);
     else if (j.is_string()) value = j.get<std::string>();
     else v.Fail(name, "expected a number, text, true/false or null");
 }

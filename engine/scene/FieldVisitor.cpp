@@ -27,7 +27,9 @@ const nlohmann::json* FieldVisitor::Find(std::string_view name) const {
 }
 
 FieldVisitor FieldVisitor::Child(nlohmann::json& node, std::string_view name) const {
-    return FieldVisitor(_mode, node, _refs, _resources, _where + "." + std::string(name));
+    FieldVisitor child(_mode, node, _refs, _resources, _where + "." + std::string(name));
+    child._keepNonFinite = _keepNonFinite;
+    return child;
 }
 
 void FieldVisitor::CheckNoUnknownFields() const {
@@ -60,6 +62,32 @@ double FieldVisitor::ShortestDouble(float value) {
     *end = '\0';
     return std::strtod(buffer, nullptr);
 }
+
+namespace detail {
+
+double ArgumentNumber(const ActionArgument& a) {
+    if (auto* i = std::get_if<int>(&a)) return *i;
+    if (auto* f = std::get_if<float>(&a)) return *f;
+    if (auto* b = std::get_if<bool>(&a)) return *b ? 1.0 : 0.0;
+    if (auto* s = std::get_if<std::string>(&a)) {
+        double number = 0.0;
+        const char* end = s->data() + s->size();
+        auto [stop, ec] = std::from_chars(s->data(), end, number);
+        if (ec == std::errc() && stop == end && std::isfinite(number)) return number;
+    }
+    throw ArgumentError("the argument " + ArgumentText(a) + " is not a number");
+}
+
+std::string ArgumentText(const ActionArgument& a) {
+    return std::visit(
+        [](const auto& x) -> std::string {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>) return "null";
+            else return JsonValueText(nlohmann::json(x));
+        },
+        a);
+}
+
+}  // namespace detail
 
 GameObject* FieldVisitor::OwnerOf(Component* c) { return c ? &c->gameObject() : nullptr; }
 

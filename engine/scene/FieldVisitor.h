@@ -6,11 +6,15 @@
 //       v("_graphBuilder", self._graphBuilder);        // a reference to another component
 //       v.method("Serve", &Chef::Serve);               // callable by name from scene data
 //   }
-// Values convert through nlohmann-json; pointers to objects and components are references;
-// structs with their own Fields nest. Types may specialise FieldTraits for a custom form.
+// Values are read by the checked conversions of JsonRead (a whole-number field refuses 2.7);
+// lists hold values, references or nested structs; pointers to objects and components are
+// references; structs with their own Fields nest. Types may specialise FieldTraits for a custom form.
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -19,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/JsonRead.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -29,6 +34,13 @@ class FieldVisitor;
 
 using ActionArgument = std::variant<std::monostate, int, float, std::string, bool>;
 using ConfiguredMethod = std::function<void(Component&, const ActionArgument&)>;
+
+// A configured call's argument that the method cannot take ("abc" or 2.5 for a whole number);
+// the call is not made.
+class ArgumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A scene or data file that cannot be read; the message names the file, object and field.
 class SerializationError : public std::runtime_error {
@@ -68,16 +80,24 @@ struct IsVector<std::vector<T, A>> : std::true_type {
     using Element = T;
 };
 template <class T>
+struct IsArray : std::false_type {};
+template <class T, std::size_t N>
+struct IsArray<std::array<T, N>> : std::true_type {};
+template <class T>
 concept ReferenceType = std::is_pointer_v<T> && (std::is_polymorphic_v<std::remove_pointer_t<T>> ||
                                                  std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, GameObject>);
 template <class T>
 concept NestedType = requires(FieldVisitor& v, T& t) { T::Fields(v, t); } && !std::is_base_of_v<Component, T>;
 
-// Lists whose elements are references, nested structs or custom forms.
+// Lists are read element by element, so each element is checked as a field of its own.
+// (std::vector<bool> has no element references to read into.)
 template <class T>
-concept SpecialList = IsVector<T>::value &&
-                      (ReferenceType<typename T::value_type> || NestedType<typename T::value_type> ||
-                       HasFieldTraits<typename T::value_type>);
+concept SpecialList = IsVector<T>::value && !std::is_same_v<typename IsVector<T>::Element, bool>;
+
+// The argument as a number: numbers and true/false as they are, a text only when all of it is
+// a number. Throws ArgumentError.
+double ArgumentNumber(const ActionArgument& a);
+std::string ArgumentText(const ActionArgument& a);
 
 template <class T>
 T ArgumentAs(const ActionArgument& a) {
@@ -87,12 +107,22 @@ T ArgumentAs(const ActionArgument& a) {
         if (auto* f = std::get_if<float>(&a)) return std::to_string(*f);
         if (auto* b = std::get_if<bool>(&a)) return *b ? "true" : "false";
         return {};
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (auto* b = std::get_if<bool>(&a)) return *b;
+        if (auto* s = std::get_if<std::string>(&a); s && (*s == "true" || *s == "false")) return *s == "true";
+        return std::holds_alternative<std::monostate>(a) ? false : ArgumentNumber(a) != 0.0;
     } else {
-        if (auto* i = std::get_if<int>(&a)) return static_cast<T>(*i);
-        if (auto* f = std::get_if<float>(&a)) return static_cast<T>(*f);
-        if (auto* b = std::get_if<bool>(&a)) return static_cast<T>(*b);
-        if (auto* s = std::get_if<std::string>(&a)) return static_cast<T>(std::stod(*s));
-        return T{};
+        if (std::holds_alternative<std::monostate>(a)) return T{};
+        const double number = ArgumentNumber(a);
+        if constexpr (std::is_integral_v<T>) {
+            // The same rule as in files: a whole number, within the parameter's range.
+            if (number != std::floor(number) || number < static_cast<double>(std::numeric_limits<T>::min()) ||
+                number > static_cast<double>(std::numeric_limits<T>::max()))
+                throw ArgumentError("the argument " + ArgumentText(a) + " is not a whole number from " +
+                                    std::to_string(std::numeric_limits<T>::min()) + " to " +
+                                    std::to_string(std::numeric_limits<T>::max()));
+        }
+        return static_cast<T>(number);
     }
 }
 }  // namespace detail
@@ -112,6 +142,17 @@ public:
     ResourceStore* resources() const { return _resources; }
     const std::string& where() const { return _where; }
     [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
+    // `j` converted by the shared checked conversions (JsonAs); fails naming the field.
+    template <class T>
+    T As(std::string_view field, const nlohmann::json& j) const {
+        if constexpr (std::is_floating_point_v<T>)
+            if (_keepNonFinite && j.is_number_float() && !std::isfinite(j.get<double>())) return static_cast<T>(j.get<double>());
+        try {
+            return JsonAs<T>(j);
+        } catch (const JsonValueError& e) {
+            Fail(field, e.what());
+        }
+    }
 
     template <class T>
     void operator()(std::string_view name, T& value) {
@@ -144,6 +185,10 @@ public:
         };
     }
 
+    // A copy is read back from what the visitor wrote from live objects, not from a file: a
+    // number that is infinite there (a wait that never ends) stays infinite in the copy.
+    void KeepNonFiniteNumbers() { _keepNonFinite = true; }
+
     // Fails on fields in the data that the class does not list (typos, renamed fields).
     void CheckNoUnknownFields() const;
     // A visitor over a nested JSON object, for FieldTraits and nested structs.
@@ -161,17 +206,22 @@ private:
         }
         const nlohmann::json* j = Find(name);
         if (!j) return;
-        try {
-            if constexpr (std::is_same_v<T, bool>) {
-                if (!j->is_boolean()) Fail(name, "expected true or false");
-            } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
-                if (!j->is_number()) Fail(name, "expected a number");
-            } else if constexpr (std::is_same_v<T, std::string>) {
-                if (!j->is_string()) Fail(name, "expected a text");
-            }
-            value = j->get<T>();
-        } catch (const nlohmann::json::exception& e) {
-            Fail(name, e.what());
+        if constexpr (std::is_enum_v<T>) {
+            // Without names an enumeration is written as its number.
+            value = static_cast<T>(As<std::underlying_type_t<T>>(name, *j));
+        } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
+            value = As<T>(name, *j);
+        } else if constexpr (detail::IsArray<T>::value) {
+            // A fixed number of plain values, e.g. std::array<float, 2>.
+            if (!j->is_array() || j->size() != value.size())
+                Fail(name, "expected a list of " + std::to_string(value.size()) + ", got " + JsonValueText(*j));
+            T read{};
+            for (std::size_t i = 0; i < read.size(); ++i)
+                read[i] = As<typename T::value_type>(std::string(name) + "[" + std::to_string(i) + "]", (*j)[i]);
+            value = read;
+        } else {
+            static_assert(std::is_enum_v<T>, "a field is a number, bool, text, enumeration, list, reference, "
+                                             "nested struct or a type with FieldTraits");
         }
     }
 
@@ -275,6 +325,7 @@ private:
     std::string _where;
     std::map<std::string, ConfiguredMethod, std::less<>>* _methods = nullptr;
     std::vector<std::string> _visited;
+    bool _keepNonFinite = false;
 };
 
 }  // namespace engine

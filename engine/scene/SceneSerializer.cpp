@@ -1,12 +1,14 @@
 #include "engine/scene/SceneSerializer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
 
 #include "engine/Engine.h"
+#include "engine/core/JsonRead.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +22,22 @@ std::string Describe(const std::string& file, int id, const std::string& name) {
     return file + ": object " + std::to_string(id) + " '" + name + "'";
 }
 
+// A value through the shared checked conversions; the message names the place and the field.
+template <class T>
+T Checked(const json& j, const std::string& where, std::string_view field) {
+    try {
+        return JsonAs<T>(j);
+    } catch (const JsonValueError& e) {
+        throw SerializationError(where + ": field '" + std::string(field) + "': " + e.what());
+    }
+}
+
+// A number of a transform. Copies keep what the live object held, even an infinite number.
+float TransformNumber(const json& j, bool copy, const std::string& where, const std::string& field) {
+    if (copy && j.is_number_float() && !std::isfinite(j.get<double>())) return j.get<float>();
+    return Checked<float>(j, where, "transform." + field);
+}
+
 // References in scene files: by the object ids of the file.
 class FileReferences : public ReferenceContext {
 public:
@@ -31,16 +49,28 @@ public:
     void Defer(std::function<void()> resolve) override { deferred.push_back(std::move(resolve)); }
     ReferenceTarget Lookup(const json& ref, const std::string& where) override {
         auto it = ref.find("ref");
-        if (it == ref.end() || !it->is_number_integer()) throw SerializationError(where + ": expected { \"ref\": id }");
-        auto found = objects.find(it->get<int>());
-        if (found == objects.end())
-            throw SerializationError(where + ": reference to missing object " + std::to_string(it->get<int>()));
+        if (it == ref.end()) throw SerializationError(where + ": expected { \"ref\": id }");
+        int id = 0;
+        try {
+            id = JsonAs<int>(*it);
+        } catch (const JsonValueError& e) {
+            throw SerializationError(where + ": \"ref\": " + e.what());
+        }
+        auto found = objects.find(id);
+        if (found == objects.end()) throw SerializationError(where + ": reference to missing object " + std::to_string(id));
         ReferenceTarget target{found->second, nullptr};
         if (auto idx = ref.find("index"); idx != ref.end()) {
             const auto& comps = target.object->components();
-            if (!idx->is_number_integer() || idx->get<int>() < 0 || idx->get<std::size_t>() >= comps.size())
-                throw SerializationError(where + ": component index out of range");
-            target.component = comps[idx->get<std::size_t>()].get();
+            std::size_t index = 0;
+            try {
+                index = JsonAs<std::size_t>(*idx);
+            } catch (const JsonValueError& e) {
+                throw SerializationError(where + ": \"index\": " + e.what());
+            }
+            if (index >= comps.size())
+                throw SerializationError(where + ": component index " + std::to_string(index) + " out of range (the object has " +
+                                         std::to_string(comps.size()) + ")");
+            target.component = comps[index].get();
         }
         return target;
     }
@@ -85,27 +115,26 @@ public:
     }
 };
 
-Vec3 ReadVec3(const json& j, Vec3 fallback, const std::string& where, const char* field) {
+Vec3 ReadVec3(const json& j, Vec3 fallback, bool copy, const std::string& where, const std::string& field) {
     if (!j.is_array() || j.size() < 2 || j.size() > 3)
         throw SerializationError(where + ": field 'transform." + field + "': expected [x, y] or [x, y, z]");
     for (const auto& v : j)
         if (!v.is_number())
             throw SerializationError(where + ": field 'transform." + field + "': expected numbers");
-    return Vec3{j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : fallback.z};
+    return Vec3{TransformNumber(j[0], copy, where, field), TransformNumber(j[1], copy, where, field),
+                j.size() > 2 ? TransformNumber(j[2], copy, where, field) : fallback.z};
 }
 
-void ReadTransform(const json& obj, GameObject& object, const std::string& where) {
+void ReadTransform(const json& obj, GameObject& object, bool copy, const std::string& where) {
     auto it = obj.find("transform");
     if (it == obj.end()) return;
     if (!it->is_object()) throw SerializationError(where + ": field 'transform': expected an object");
     Transform& t = object.transform();
     for (auto f = it->begin(); f != it->end(); ++f) {
-        if (f.key() == "position") t.localPosition = ReadVec3(*f, Vec3{}, where, "position");
-        else if (f.key() == "scale") t.localScale = ReadVec3(*f, Vec3{1, 1, 1}, where, "scale");
-        else if (f.key() == "rotation") {
-            if (!f->is_number()) throw SerializationError(where + ": field 'transform.rotation': expected a number");
-            t.localRotation = f->get<float>();
-        } else {
+        if (f.key() == "position") t.localPosition = ReadVec3(*f, Vec3{}, copy, where, "position");
+        else if (f.key() == "scale") t.localScale = ReadVec3(*f, Vec3{1, 1, 1}, copy, where, "scale");
+        else if (f.key() == "rotation") t.localRotation = TransformNumber(*f, copy, where, "rotation");
+        else {
             throw SerializationError(where + ": field 'transform." + f.key() + "': no such field");
         }
     }
@@ -125,22 +154,13 @@ json WriteTransform(const Transform& t) {
 template <class T>
 T Get(const json& obj, const char* key, T fallback, const std::string& where) {
     auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    try {
-        if constexpr (std::is_same_v<T, bool>) {
-            if (!it->is_boolean()) throw SerializationError(where + ": field '" + key + "': expected true or false");
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            if (!it->is_string()) throw SerializationError(where + ": field '" + key + "': expected a text");
-        }
-        return it->get<T>();
-    } catch (const json::exception& e) {
-        throw SerializationError(where + ": field '" + key + "': " + e.what());
-    }
+    return it == obj.end() ? fallback : Checked<T>(*it, where, key);
 }
 
+// `copy`: the objects list was written by Copy from live objects rather than read from a file.
 std::vector<std::unique_ptr<GameObject>> Build(Engine& engine, const json& objects, const std::string& file,
                                                ReferenceContext& refs, std::map<int, GameObject*>& byId,
-                                               std::vector<std::function<void()>>& deferred) {
+                                               std::vector<std::function<void()>>& deferred, bool copy) {
     if (!objects.is_array()) throw SerializationError(file + ": 'objects' must be a list");
     std::map<int, std::unique_ptr<GameObject>> owned;
     std::map<int, const json*> source;
@@ -148,9 +168,10 @@ std::vector<std::unique_ptr<GameObject>> Build(Engine& engine, const json& objec
     for (const auto& obj : objects) {
         if (!obj.is_object()) throw SerializationError(file + ": every entry of 'objects' must be an object");
         auto idIt = obj.find("id");
-        if (idIt == obj.end() || !idIt->is_number_integer())
-            throw SerializationError(file + ": an object without an integer 'id'");
-        const int id = idIt->get<int>();
+        if (idIt == obj.end()) throw SerializationError(file + ": an object without an integer 'id'");
+        const auto nameIt = obj.find("name");
+        const std::string named = nameIt != obj.end() && nameIt->is_string() ? " '" + nameIt->get<std::string>() + "'" : "";
+        const int id = Checked<int>(*idIt, file + ": an object" + named, "id");
         const std::string name = Get<std::string>(obj, "name", "GameObject", Describe(file, id, "?"));
         if (owned.count(id)) throw SerializationError(Describe(file, id, name) + ": duplicate id");
         auto object = std::make_unique<GameObject>(engine, name);
@@ -170,7 +191,7 @@ std::vector<std::unique_ptr<GameObject>> Build(Engine& engine, const json& objec
             if (!known.count(f.key())) throw SerializationError(where + ": field '" + f.key() + "': no such field");
         }
         object.SetActive(Get<bool>(obj, "active", true, where));
-        ReadTransform(obj, object, where);
+        ReadTransform(obj, object, copy, where);
         auto comps = obj.find("components");
         if (comps == obj.end()) continue;
         if (!comps->is_array()) throw SerializationError(where + ": field 'components': expected a list");
@@ -190,6 +211,7 @@ std::vector<std::unique_ptr<GameObject>> Build(Engine& engine, const json& objec
             json fields = cj.value("fields", json::object());
             if (!fields.is_object()) throw SerializationError(cwhere + ": field 'fields': expected an object");
             FieldVisitor visitor(FieldVisitor::Mode::Read, fields, &refs, &engine.resources(), cwhere);
+            if (copy) visitor.KeepNonFiniteNumbers();
             type->VisitFields(visitor, *component);
             visitor.CheckNoUnknownFields();
             object.AddComponent(std::move(component));
@@ -205,8 +227,7 @@ std::vector<std::unique_ptr<GameObject>> Build(Engine& engine, const json& objec
         const std::string where = Describe(file, id, byId[id]->name());
         if (!ch->is_array()) throw SerializationError(where + ": field 'children': expected a list of ids");
         for (const auto& c : *ch) {
-            if (!c.is_number_integer()) throw SerializationError(where + ": field 'children': expected ids");
-            const int cid = c.get<int>();
+            const int cid = Checked<int>(c, where, "children");
             if (!byId.count(cid)) throw SerializationError(where + ": field 'children': missing object " + std::to_string(cid));
             if (cid == id || !isChild.insert(cid).second)
                 throw SerializationError(where + ": field 'children': object " + std::to_string(cid) + " has two parents");
@@ -303,7 +324,7 @@ void SceneSerializer::Read(Engine& engine, Scene& scene, const json& document, c
 std::vector<std::unique_ptr<GameObject>> SceneSerializer::ReadObjects(Engine& engine, const json& objects,
                                                                       const std::string& file) {
     FileReferences refs(file);
-    return Build(engine, objects, file, refs, refs.objects, refs.deferred);
+    return Build(engine, objects, file, refs, refs.objects, refs.deferred, false);
 }
 
 json SceneSerializer::Write(const Scene& scene) {
@@ -337,7 +358,7 @@ std::unique_ptr<GameObject> SceneSerializer::Copy(Engine& engine, const GameObje
     Number(original, refs.inside, next);
     json objects = json::array();
     WriteObject(original, objects, refs, refs.inside, "copy of '" + original.name() + "'");
-    auto roots = Build(engine, objects, "copy of '" + original.name() + "'", refs, refs.copies, refs.deferred);
+    auto roots = Build(engine, objects, "copy of '" + original.name() + "'", refs, refs.copies, refs.deferred, true);
     auto root = std::move(roots.front());
     root->setName(original.name() + "(Clone)");
     return root;

@@ -5,7 +5,7 @@ namespace engine {
 void FieldTraits<Vec3>::Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Vec3& value) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
         v.Fail(name, "expected three numbers [x, y, z]");
-    value = Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    value = Vec3{v.As<float>(name, j[0]), v.As<float>(name, j[1]), v.As<float>(name, j[2])};
 }
 
 nlohmann::json FieldTraits<Vec3>::Write(FieldVisitor&, const Vec3& value) {

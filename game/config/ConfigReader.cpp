@@ -1,9 +1,8 @@
 #include "game/config/ConfigReader.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
+#include "engine/core/JsonRead.h"
 #include "engine/resources/ResourceStore.h"
 #include "game/economy/ScalableCurrencyFieldTraits.h"
 
@@ -42,29 +41,29 @@ ConfigReader ConfigReader::ChildReader(const nlohmann::json& node, const std::st
     return ConfigReader(node, _file, field);
 }
 
+template <class T>
+T ConfigReader::Checked(const nlohmann::json& value, const std::string& field) const {
+    try {
+        return engine::JsonAs<T>(value);
+    } catch (const engine::JsonValueError& error) {
+        Fail(field, error.what());
+    }
+}
+
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, int& out) const {
-    if (!value.is_number_integer()) Fail(field, "expected a whole number");
-    const auto number = value.get<std::int64_t>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        Fail(field, "number out of range");
-    out = static_cast<int>(number);
+    out = Checked<int>(value, field);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, float& out) const {
-    if (!value.is_number()) Fail(field, "expected a number");
-    const float number = value.get<float>();
-    if (!std::isfinite(number)) Fail(field, "number out of range");
-    out = number;
+    out = Checked<float>(value, field);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, bool& out) const {
-    if (!value.is_boolean()) Fail(field, "expected true or false");
-    out = value.get<bool>();
+    out = Checked<bool>(value, field);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, std::string& out) const {
-    if (!value.is_string()) Fail(field, "expected a text");
-    out = value.get<std::string>();
+    out = Checked<std::string>(value, field);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, ScalableCurrency& out) const {
@@ -75,20 +74,11 @@ void ConfigReader::Convert(const nlohmann::json& value, const std::string& field
 
 int ConfigReader::EnumIndex(const nlohmann::json& value, const std::string& field,
                             const std::vector<std::string_view>& names) const {
-    std::string choices;
-    for (std::string_view name : names) choices += (choices.empty() ? "" : ", ") + std::string(name);
-    if (value.is_string()) {
-        const auto name = value.get<std::string>();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return static_cast<int>(i);
-        Fail(field, "unknown name \"" + name + "\" (expected one of " + choices + ")");
+    try {
+        return static_cast<int>(engine::JsonEnumIndex(value, names));
+    } catch (const engine::JsonValueError& error) {
+        Fail(field, error.what());
     }
-    if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= 0 && number < static_cast<std::int64_t>(names.size())) return static_cast<int>(number);
-        Fail(field, "number " + std::to_string(number) + " is out of range (expected one of " + choices + ")");
-    }
-    Fail(field, "expected a name (one of " + choices + ") or its number");
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, EResourceType& out) const {

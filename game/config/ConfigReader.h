@@ -1,8 +1,9 @@
 #pragma once
 // Reads the fields of a configuration record from JSON, with messages that name the file and the
-// field: "Levels/Level 0: field '_factoriesSettings[2].incomeFunc.factor': expected a number".
-// Every problem throws engine::ResourceError. Enumerations are written by name ("coffee",
-// "coins", "MULF") or by their number; amounts as { "_numeric": 1.5, "_alphabetic": "a" }.
+// field and the value: "Levels/Level 0: field '_factoriesSettings[2].incomeFunc.factor': expected a
+// number, got "2"". Every problem throws engine::ResourceError. Values follow the engine's checked
+// conversions (a whole number has no point), as scene files do. Enumerations are written by name
+// ("coffee", "coins", "MULF") or by their number; amounts as { "_numeric": 1.5, "_alphabetic": "a" }.
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -93,6 +94,9 @@ private:
     std::string ElementPath(std::string_view name, std::size_t index) const;
     ConfigReader ChildReader(const nlohmann::json& node, const std::string& field) const;
 
+    // The shared checked conversions (engine/core/JsonRead.h), failing with the field.
+    template <class T>
+    T Checked(const nlohmann::json& value, const std::string& field) const;
     void Convert(const nlohmann::json& value, const std::string& field, int& out) const;
     void Convert(const nlohmann::json& value, const std::string& field, float& out) const;
     void Convert(const nlohmann::json& value, const std::string& field, bool& out) const;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/JsonRead.h"
+
 namespace engine {
 
 void FieldTraits<game::ScalableCurrency>::Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j,
@@ -41,7 +43,10 @@ std::optional<game::ScalableCurrency> FieldTraits<game::ScalableCurrency>::FromJ
         alphabetic = suffix->get<std::string>();
     }
     try {
-        return game::ScalableCurrency::FromFields(numeric->get<float>(), alphabetic);
+        return game::ScalableCurrency::FromFields(JsonAs<float>(*numeric), alphabetic);
+    } catch (const JsonValueError& error) {
+        problem = std::string("amount field '_numeric': ") + error.what();
+        return std::nullopt;
     } catch (const std::invalid_argument& error) {
         problem = error.what();
         return std::nullopt;

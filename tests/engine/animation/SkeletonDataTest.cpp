@@ -95,7 +95,12 @@ TEST(SkeletonDataTest, BadDataNamesTheFileAndTheField) {
         {"root with a parent", [](json& j) { j["bones"][0]["parent"] = "arm"; }, "field 'bones[0].parent'", "root"},
         {"second root", [](json& j) { j["bones"][2].erase("parent"); }, "field 'bones[2].parent'", "only the first bone"},
         {"duplicate bone", [](json& j) { j["bones"][2]["name"] = "arm"; }, "field 'bones[2].name'", "a second bone"},
-        {"number as text", [](json& j) { j["bones"][1]["x"] = "1"; }, "field 'bones[1].x'", "expected a number"},
+        {"number as text", [](json& j) { j["bones"][1]["x"] = "1"; }, "field 'bones[1].x'", "expected a number, got \"1\""},
+        // The same checked conversions as scenes and configuration: no number turns infinite.
+        {"number beyond a float", [](json& j) { j["bones"][1]["x"] = 1e39; }, "field 'bones[1].x'", "got 1e+39"},
+        {"curve beyond a float", [](json& j) { j["animations"]["spin"]["bones"]["arm"]["rotate"][0]["curve"] = {0.5, 1e39, 0.5, 1}; },
+         "field 'animations.spin.bones.arm.rotate[0].curve'", "got 1e+39"},
+        {"name not a text", [](json& j) { j["bones"][1]["name"] = 3; }, "field 'bones[1].name'", "expected a text, got 3"},
         {"misspelt field", [](json& j) { j["bones"][1]["rotaton"] = 5; }, "field 'bones[1].rotaton'", "no such field"},
         {"negative length", [](json& j) { j["bones"][1]["length"] = -1; }, "field 'bones[1].length'", "negative"},
         {"slot on a missing bone", [](json& j) { j["slots"][0]["bone"] = "leg"; }, "field 'slots[0].bone'", "no bone named \"leg\""},

@@ -117,6 +117,15 @@ TEST_F(ResourceStoreTest, InvalidJsonErrorNamesThePathAndPosition) {
     }
 }
 
+TEST_F(ResourceStoreTest, NumberBeyondADoubleIsInvalidJsonNamingThePathAndTheNumber) {
+    WriteAsset("Bad/Doc.json", "{\"_factor\": 1e400}");
+    ResourceStore store(Root());
+    const std::string message = ErrorOf([&] { store.LoadJson("Bad/Doc"); });
+    EXPECT_NE(message.find("\"Bad/Doc\""), std::string::npos) << message;
+    EXPECT_NE(message.find("invalid JSON in " + (Root() / "Bad/Doc.json").string()), std::string::npos) << message;
+    EXPECT_NE(message.find("1e400"), std::string::npos) << message;
+}
+
 TEST_F(ResourceStoreTest, PathsOutsideTheRootAreRejectedByEveryOperation) {
     Write(_base / "outside/secret.json", R"({"secret": 1})");
     WriteAsset("MainConfig/Config.json", R"({"a": 1})");

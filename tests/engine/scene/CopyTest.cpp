@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SceneTestComponents.h"
 #include "engine/scene/SceneSerializer.h"
 
@@ -45,6 +47,18 @@ TEST(CopyTest, ReferencesInsideTheCopyPointAtTheCopiesOthersAreKept) {
     w->_actions[0].Invoke();
     EXPECT_EQ(bar->calls, 5);
     EXPECT_EQ(worker.child(0).GetComponent<Recorder>()->calls, 0);
+}
+
+TEST(CopyTest, AnInfiniteNumberOfALiveObjectIsCopiedAsItIs) {
+    // Files never hold one, but a live object may: the copy is not refused for it.
+    engine::Engine eng;
+    eng.LoadSceneFromJson("C", kTemplate, "C.json");
+    engine::GameObject& bar = *eng.activeScene().Find("Worker/Bar");
+    bar.GetComponent<Recorder>()->_speed = std::numeric_limits<float>::infinity();
+    bar.transform().localRotation = -std::numeric_limits<float>::infinity();
+    engine::GameObject& copy = eng.Instantiate(bar);
+    EXPECT_EQ(copy.GetComponent<Recorder>()->_speed, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(copy.transform().localRotation, -std::numeric_limits<float>::infinity());
 }
 
 TEST(CopyTest, WrittenSceneReadsBackTheSame) {

@@ -20,6 +20,7 @@ public:
     Recorder* _other = nullptr;
     engine::GameObject* _target = nullptr;
     std::vector<Recorder*> _others;
+    std::vector<int> _counts;
     engine::ActionList _actions;
     int calls = 0;
 
@@ -31,6 +32,7 @@ public:
         v("_other", self._other);
         v("_target", self._target);
         v("_others", self._others);
+        v("_counts", self._counts);
         v("_actions", self._actions);
         v.method("Bump", &Recorder::Bump);
         v.method("Add", &Recorder::Add);

@@ -32,7 +32,7 @@ TEST(DConfigTest, FieldsLeftOutTakeTheDefaults) {
 
 TEST(DConfigTest, MalformedFieldsNameFileAndField) {
     const std::pair<nlohmann::json, const char*> cases[] = {
-        {{{"_pathToLocalization", 3}}, "MainConfig/Config: field '_pathToLocalization': expected a text"},
+        {{{"_pathToLocalization", 3}}, "MainConfig/Config: field '_pathToLocalization': expected a text, got 3"},
         {{{"_pathToLocalisation", "x"}}, "MainConfig/Config: field '_pathToLocalisation': no such field"},
     };
     for (const auto& [json, message] : cases) {
