@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -42,17 +43,31 @@ void BM_Level0FindPathAllPairs(benchmark::State& state) {
 BENCHMARK(BM_Level0FindPathAllPairs)->Unit(benchmark::kMicrosecond);
 
 // Every waiting place taken and the workers walking: the autoplayer has opened and grown the
-// lines, and the customer limit is raised to the number of places.
+// lines, and the customer limit is raised to the number of places. The autoplayer is then
+// stopped, long before every line is at its maximum: it would move out of Level 0 while the
+// steps are timed, and the figure would be of another restaurant. Customers keep coming and
+// paying without it.
 void BM_Level0BusiestFixedStep(benchmark::State& state) {
     auto eng = OpenLevel0();
     eng->RunFor(300.0, 0.02f);
-    game::ClientsController* clients = game::TaskManager::GetClientsController();
-    clients->IncreaseMaxClientsCount(static_cast<int>(clients->occupied().size()));
+    {
+        game::ClientsController* clients = game::TaskManager::GetClientsController();
+        clients->IncreaseMaxClientsCount(static_cast<int>(clients->occupied().size()));
+    }
     eng->RunFor(30.0, 0.02f);
+    eng->FindObjectOfType<game::Autoplayer>()->setEnabled(false);
     for (auto _ : state) eng->Tick(0.02f);
+    // The restaurant's controllers are looked up again: none is held across the timed steps.
+    game::ClientsController* clients = game::TaskManager::GetClientsController();
+    if (eng->activeScene().name() != "Level 0" || !clients) {
+        state.SkipWithError(("the timed steps left Level 0 for " + eng->activeScene().name()).c_str());
+        return;
+    }
     int taken = 0;
     for (bool o : clients->occupied()) taken += o ? 1 : 0;
     state.counters["places_taken"] = taken;
+    state.counters["places"] = static_cast<double>(clients->occupied().size());
+    state.counters["game_seconds"] = eng->time().time();
 }
 BENCHMARK(BM_Level0BusiestFixedStep)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -92,31 +93,51 @@ ChildResult Run(const std::vector<std::string>& args, const std::vector<std::str
     argv.push_back(nullptr);
     const std::string dir = folder.string();
 
-    int pipeFds[2];
+    // The output, and a second pipe that the exec closes (close-on-exec): its end tells that
+    // the program's own image has replaced the fork of this benchmark.
+    int pipeFds[2], execFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    if (pipe2(execFds, O_CLOEXEC) != 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        throw std::runtime_error("pipe failed");
+    }
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0) {
-        close(pipeFds[0]);
-        close(pipeFds[1]);
+        for (int fd : {pipeFds[0], pipeFds[1], execFds[0], execFds[1]}) close(fd);
         throw std::runtime_error("fork failed");
     }
     if (pid == 0) {
         // Only async-signal-safe calls between fork and exec.
         dup2(pipeFds[1], STDOUT_FILENO);
         dup2(pipeFds[1], STDERR_FILENO);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
+        int failure = 126;
+        if (chdir(dir.c_str()) == 0) {
+            execve(argv[0], argv.data(), envp.data());
+            failure = 127;
+        }
+        [[maybe_unused]] const ssize_t told = write(execFds[1], &failure, sizeof failure);
+        _exit(failure);
     }
     close(pipeFds[1]);
+    close(execFds[1]);
+    // Until the exec the child is a copy of this benchmark, with its memory: its peak (VmHWM,
+    // and ru_maxrss, which the kernel carries over the exec) would be of the benchmark, which
+    // has grown with every benchmark run before. The exec'd program starts a peak of its own.
+    int failure = 0;
+    ssize_t told = 0;
+    while ((told = read(execFds[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    close(execFds[0]);
+    const bool execed = told == 0;
     ChildResult result;
     char buffer[4096];
     const std::string status = "/proc/" + std::to_string(pid) + "/status";
     for (;;) {
-        // The peak is read while the child runs, every few milliseconds: its own figure at
-        // exit (ru_maxrss) would also count the copy of this benchmark it was forked from.
-        result.peakRssKb = std::max(result.peakRssKb, ReadPeakKb(status));
+        // The peak is read while the program runs, every few milliseconds: once it exits, its
+        // memory is gone before its output closes.
+        if (execed) result.peakRssKb = std::max(result.peakRssKb, ReadPeakKb(status));
         pollfd ready{pipeFds[0], POLLIN, 0};
         if (poll(&ready, 1, 5) == 0) continue;
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
