@@ -13,6 +13,7 @@
 #include "game/core/stations/FactoriesController.h"
 #include "game/core/stations/FactoryHandler.h"
 #include "game/economy/CurrencyController.h"
+#include "tests/engine/store/TempFolder.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ std::unique_ptr<engine::Engine> Open(const std::filesystem::path& save) {
 }
 
 TEST(Level0Test, TheAutoplayerServesCustomersAndARestartRestoresTheRestaurant) {
-    const auto save = std::filesystem::temp_directory_path() / "bistro-level0-test.db";
-    std::filesystem::remove(save);
+    // A folder of its own: runs of the tests side by side must not share one save.
+    engine::test::TempFolder folder;
+    const auto save = folder.Path() / "save.db";
     Snapshot before;
     {
         auto eng = Open(save);
@@ -69,7 +71,6 @@ TEST(Level0Test, TheAutoplayerServesCustomersAndARestartRestoresTheRestaurant) {
     EXPECT_EQ(eng->activeScene().name(), "Level 0");
     eng->Quit();
     eng.reset();
-    std::filesystem::remove(save);
 }
 
 }  // namespace
