@@ -784,7 +784,7 @@ def settings_window(s, hud):
         return sw
 
     sound = switch("Sound", "Sprites/UI/speaker", "settings_window_sound", -205, "ToggleSounds", "Sprites/UI/muted")
-    music = switch("Music", "Sprites/UI/music", "settings_window_music", -275, "ToggleMusic")
+    music = switch("Music", "Sprites/UI/music", "settings_window_music", -275, "ToggleMusic", "Sprites/UI/muted")
 
     def line(name, position, font, bold, color):
         t = s.add(name, components=[rect((0.5, 0), None, (0.5, 0.5), position, (420, 30)), text("", font, "middleCenter", bold, color)])

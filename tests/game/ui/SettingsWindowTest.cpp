@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "game/app/GameVersion.h"
 #include "game/ui/AudioController.h"
 #include "game/world/StateController.h"
@@ -199,6 +200,46 @@ TEST_F(SettingsWindowTest, ASwitchEndsOnTheLookOfTheSettingAfterQuickTogglesOrBe
 TEST(SettingsWindowVersionLine, FillsEveryVersionTag) {
     EXPECT_EQ(game::SettingsWindow::VersionLine("v{version} ({version})", "1.2"), "v1.2 (1.2)");
     EXPECT_EQ(game::SettingsWindow::VersionLine("Version", "1.2"), "Version");
+}
+
+}  // namespace
+
+namespace {
+
+// The restaurants' own settings windows: the icon beside each switch shows its setting, and
+// a muted one when it is off.
+TEST(SettingsWindowIcons, EachSwitchIconShowsItsSettingInEveryRestaurant) {
+    const std::string window = "Interface/Settings Window/";
+    for (const char* level : {"Level 0", "Level 1"}) {
+        SCOPED_TRACE(level);
+        engine::Engine eng;
+        eng.store().SetInt("music", 0);
+        eng.LoadScene(level);
+        eng.RunFor(0.1, 0.02f);
+        engine::GameObject* found = eng.activeScene().Find(window.substr(0, window.size() - 1));
+        ASSERT_NE(found, nullptr);
+        found->SetActive(true);
+        eng.Tick(0.02f);
+        auto icon = [&](const char* name) {
+            return eng.activeScene().Find(window + name + " Icon")->GetComponent<engine::UiImage>()->sprite();
+        };
+        EXPECT_EQ(icon("Music"), "Sprites/UI/muted") << "music saved off";
+        EXPECT_EQ(icon("Sound"), "Sprites/UI/speaker");
+
+        auto& settings = *found->GetComponent<game::SettingsWindow>();
+        settings.ToggleMusic();
+        eng.RunFor(0.5, 0.02f);
+        EXPECT_EQ(icon("Music"), "Sprites/UI/music");
+        settings.ToggleMusic();
+        eng.RunFor(0.5, 0.02f);
+        EXPECT_EQ(icon("Music"), "Sprites/UI/muted");
+        EXPECT_EQ(icon("Sound"), "Sprites/UI/speaker") << "the sound switch keeps its own icon";
+        settings.ToggleSounds();
+        eng.RunFor(0.5, 0.02f);
+        EXPECT_EQ(icon("Sound"), "Sprites/UI/muted");
+        EXPECT_EQ(icon("Music"), "Sprites/UI/muted");
+        eng.Quit();
+    }
 }
 
 }  // namespace
