@@ -376,7 +376,8 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::CheckSchema() {
         while (sqlite3_step(query.get()) == SQLITE_ROW)
             columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query.get(), 0)));
     }
-    if (columns != std::vector<std::string>{"key:1", "type:0", "value:0"}) return notOurs("other columns in key_values");
+    if (columns != std::vector<std::string>{"key:1", "type:0", "value:0"})
+        return notOurs("other columns in key_values");
     return OpenResult::Ok;
 }
 

@@ -275,10 +275,13 @@ struct RefusedCase {
     std::function<void(const fs::path&)> prepare;
     const char* reason;  // part of the message
     fs::path storeName = "save.db";
+    SqliteKeyValueStore::ConnectionHook onConnect = {};
 };
 
 TEST_F(SqliteKeyValueStoreTest, SavesThatAreNotDamagedAreRefusedAndLeftAsTheyWere) {
     auto saved = [](const fs::path& p) { SqliteKeyValueStore(p).SetInt("coins", 10); };
+    // A fresh file gets no room at all: creating the table fails as on a full disk.
+    auto fullDisk = [](sqlite3* db) { sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr); };
     const std::vector<RefusedCase> cases = {
         {"a folder in its place",
          [](const fs::path& p) {
@@ -311,7 +314,7 @@ TEST_F(SqliteKeyValueStoreTest, SavesThatAreNotDamagedAreRefusedAndLeftAsTheyWer
         {"an older layout",
          [](const fs::path& p) { RunSql(p, "CREATE TABLE key_values(key TEXT PRIMARY KEY, value);"); },
          "is not a save this game can read"},
-        {"a full disk at launch", [](const fs::path&) {}, "the disk is full"},
+        {"a full disk at launch", [](const fs::path&) {}, "the disk is full", "save.db", fullDisk},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,13 +322,8 @@ TEST_F(SqliteKeyValueStoreTest, SavesThatAreNotDamagedAreRefusedAndLeftAsTheyWer
         const fs::path file = caseFolder.Path() / c.storeName;
         c.prepare(caseFolder.Path() / "save.db");
         const auto before = Contents(caseFolder.Path());
-        // A fresh file gets no room at all: creating the table fails as on a full disk.
-        auto fullDisk = [](sqlite3* db) { sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr); };
-
         try {
-            SqliteKeyValueStore store(file, std::string_view(c.name) == "a full disk at launch"
-                                                ? SqliteKeyValueStore::ConnectionHook(fullDisk)
-                                                : SqliteKeyValueStore::ConnectionHook());
+            SqliteKeyValueStore store(file, c.onConnect);
             ADD_FAILURE() << "opened";
         } catch (const StoreUnavailableError& e) {
             const std::string message = e.what();
