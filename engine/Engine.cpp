@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,30 @@
 #include "engine/store/MemoryKeyValueStore.h"
 
 namespace engine {
+namespace {
+
+std::string Describe(std::exception_ptr e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
+
+void Keep(std::exception_ptr& failure) {
+    if (!failure) failure = std::current_exception();
+}
+
+// "Interface/Window/Button": where an object is, for messages.
+std::string PathOf(const GameObject& object) {
+    std::string path = object.name();
+    for (const GameObject* p = object.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+}  // namespace
 
 Engine::Engine(EngineServices services)
     : _store(std::move(services.store)),
@@ -29,12 +54,21 @@ Engine::Engine(EngineServices services)
 }
 
 Engine::~Engine() {
-    if (!_quit) {
-        _quit = true;
-        _scene->Unload();
-        _persistent->Unload();
-    }
+    Abandon();
     _routines.reset();
+}
+
+void Engine::Abandon() {
+    if (_quit) return;
+    _quit = true;
+    // Both scenes come down whatever their hooks do; a failing hook can only be reported.
+    for (Scene* scene : {_scene.get(), _persistent.get()}) {
+        try {
+            scene->Unload();
+        } catch (...) {
+            Log::Error("A component failed while the game shut down: " + Describe(std::current_exception()));
+        }
+    }
 }
 
 VirtualClock& Engine::UseVirtualClock() {
@@ -72,6 +106,7 @@ void Engine::RunPendingStarts() {
         for (Component* c : batch) {
             if (!c || c->_started || !c->_enableCalled) continue;
             c->_started = true;
+            _hookOwner = c;
             c->Start();
         }
     }
@@ -79,17 +114,30 @@ void Engine::RunPendingStarts() {
 
 template <class F>
 void Engine::ForEachBehaviour(F&& f) {
-    ++_iterating;
+    // Counted down however the walk ends: a hook that throws must not leave the list unpacked.
+    struct Walk {
+        Engine& engine;
+        explicit Walk(Engine& e) : engine(e) { ++engine._iterating; }
+        ~Walk() {
+            if (--engine._iterating == 0 && engine._behaviourHoles) {
+                std::erase(engine._behaviours, nullptr);
+                for (std::size_t i = 0; i < engine._behaviours.size(); ++i)
+                    engine._behaviours[i]->_behaviourIndex = static_cast<int>(i);
+                engine._behaviourHoles = false;
+            }
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    } walk(*this);
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = _behaviours[i];
-        if (c && c->_started) f(*c);
+        if (c && c->_started) {
+            _hookOwner = c;
+            f(*c);
+        }
     }
-    if (--_iterating == 0 && _behaviourHoles) {
-        std::erase(_behaviours, nullptr);
-        for (std::size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_behaviourIndex = static_cast<int>(i);
-        _behaviourHoles = false;
-    }
+    _hookOwner = nullptr;
 }
 
 // ---- objects ----------------------------------------------------------------------------
@@ -131,40 +179,78 @@ void Engine::Destroy(Component& component) {
     if (!inFrame() && _hookDepth == 0) FlushDestroyed();
 }
 
-void Engine::CallDestroyHooks(GameObject& object) {
-    if (object._activeInHierarchy) object.Deactivate();
+// The same walk as GameObject::Deactivate, but it goes on past a throwing OnDisable and also
+// reaches components a failed switch-off left enabled below an inactive object.
+void Engine::SwitchOffForDestroy(GameObject& object, std::exception_ptr& failure) {
+    object._activeInHierarchy = false;
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        Component& c = *object._components[i];
+        try {
+            if (c._enableCalled) DisableComponent(c);  // leaves the update list before OnDisable runs
+        } catch (...) {
+            Keep(failure);
+        }
+        _routines->StopAll(&c);
+    }
+    for (std::size_t i = 0; i < object._children.size(); ++i) SwitchOffForDestroy(*object._children[i], failure);
+}
+
+void Engine::CallDestroyHooks(GameObject& object, std::exception_ptr& failure) {
+    SwitchOffForDestroy(object, failure);
+    CallOnDestroy(object, failure);
+}
+
+void Engine::CallOnDestroy(GameObject& object, std::exception_ptr& failure) {
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         Component& c = *object._components[i];
         _routines->StopAll(&c);
         std::erase(_startQueue, &c);
         if (c._awoken) {
             c._awoken = false;
-            c.OnDestroy();
+            try {
+                c.OnDestroy();
+            } catch (...) {
+                Keep(failure);
+            }
+            _routines->StopAll(&c);  // a routine its OnDestroy started would outlive it
         }
     }
-    for (std::size_t i = 0; i < object._children.size(); ++i) CallDestroyHooks(*object._children[i]);
+    for (std::size_t i = 0; i < object._children.size(); ++i) CallOnDestroy(*object._children[i], failure);
 }
 
 void Engine::DestroyNow(GameObject& object) {
     object._destroyPending = true;
-    CallDestroyHooks(object);
+    std::exception_ptr failure;
+    CallDestroyHooks(object, failure);
     if (GameObject* parent = object._parent) {
         std::erase_if(parent->_children, [&](const auto& c) { return c.get() == &object; });
     } else if (object._scene) {
         object._scene->ReleaseRoot(object);  // the returned owner frees it here
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Engine::DestroyNow(Component& c) {
-    if (c._enableCalled) DisableComponent(c);
+    std::exception_ptr failure;
+    try {
+        if (c._enableCalled) DisableComponent(c);
+    } catch (...) {
+        Keep(failure);
+    }
     _routines->StopAll(&c);
     std::erase(_startQueue, &c);
     if (c._awoken) {
         c._awoken = false;
-        c.OnDestroy();
+        try {
+            c.OnDestroy();
+        } catch (...) {
+            Keep(failure);
+        }
+        _routines->StopAll(&c);
     }
     auto& list = c._gameObject->_components;
     std::erase_if(list, [&](const auto& owned) { return owned.get() == &c; });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Engine::FlushDestroyed() {
@@ -172,10 +258,18 @@ void Engine::FlushDestroyed() {
     if (_flushing) return;
     _flushing = true;
     ++_hookDepth;
+    // Everything queued goes even when a hook throws; the first exception follows afterwards.
+    std::exception_ptr failure;
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
         auto components = std::move(_destroyComponents);
         _destroyComponents.clear();
-        for (Component* c : components) DestroyNow(*c);
+        for (Component* c : components) {
+            try {
+                DestroyNow(*c);
+            } catch (...) {
+                Keep(failure);
+            }
+        }
         auto objects = std::move(_destroyObjects);
         _destroyObjects.clear();
         // An object inside another one that goes too is freed with it.
@@ -183,11 +277,25 @@ void Engine::FlushDestroyed() {
             bool insideAnother = false;
             for (GameObject* p = o->_parent; p && !insideAnother; p = p->_parent)
                 insideAnother = std::find(objects.begin(), objects.end(), p) != objects.end();
-            if (!insideAnother) DestroyNow(*o);
+            if (insideAnother) continue;
+            try {
+                DestroyNow(*o);
+            } catch (...) {
+                Keep(failure);
+            }
         }
     }
     --_hookDepth;
     _flushing = false;
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Engine::FlushDestroyedFromScope() noexcept {
+    try {
+        FlushDestroyed();
+    } catch (...) {
+        Log::Error("A component failed while it was destroyed: " + Describe(std::current_exception()));
+    }
 }
 
 void Engine::ForgetPendingDestroysIn(const Scene& scene) {
@@ -235,10 +343,47 @@ std::unique_ptr<Scene> Engine::BuildScene(const std::string& name) {
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     HookScope hooks(*this);
-    _scene->Unload();
+    std::vector<const GameObject*> persistentBefore;
+    for (const auto& root : _persistent->roots()) persistentBefore.push_back(root.get());
+    // The old scene comes down whole even when one of its hooks throws (Unload sees to that);
+    // the new one then does not go live, as it would start next to a half-finished teardown.
+    std::exception_ptr failure;
+    try {
+        _scene->Unload();
+    } catch (...) {
+        Keep(failure);
+    }
     _scene = std::move(scene);
+    if (!failure) {
+        try {
+            _scene->GoLive();
+            sceneLoaded.Invoke(_scene->name());
+        } catch (...) {
+            Keep(failure);
+        }
+    }
+    if (!failure) return;
+    DiscardFailedScene(persistentBefore);
+    std::rethrow_exception(failure);
+}
+
+void Engine::DiscardFailedScene(const std::vector<const GameObject*>& persistentBefore) {
+    // Objects the failed scene's hooks kept across loads go with it, so none of it runs on
+    // half set up into the next scene.
+    std::vector<GameObject*> moved;
+    for (const auto& root : _persistent->roots())
+        if (std::find(persistentBefore.begin(), persistentBefore.end(), root.get()) == persistentBefore.end())
+            moved.push_back(root.get());
+    for (GameObject* root : moved)
+        if (auto owned = _persistent->ReleaseRoot(*root)) _scene->AdoptRoot(std::move(owned));
+    try {
+        _scene->Unload();
+    } catch (const std::exception& e) {
+        // Its components were set up halfway: their teardown may fail too, and is only reported.
+        Log::Error("Scene '" + _scene->name() + "' failed again while it was brought down: " + e.what());
+    }
+    _scene = std::make_unique<Scene>(*this, "");
     _scene->GoLive();
-    sceneLoaded.Invoke(_scene->name());
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -288,33 +433,38 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsyncFromJson(const std::string
 // current scene at the end of the next, so its progress can be shown in between.
 void Engine::ProcessSceneLoads() {
     if (_loads.empty()) return;
-    PendingLoad& load = _loads.front();
-    try {
-        if (!load.operation) {
-            auto name = load.name;
+    if (_loads.front().operation && !_loads.front().built) {
+        try {
+            auto built = BuildScene(_loads.front());
+            _loads.front().built = std::move(built);
+            _loads.front().operation->_progress = 0.9f;
+        } catch (const std::exception& e) {
+            const PendingLoad failed = std::move(_loads.front());
             _loads.erase(_loads.begin());
-            ReplaceScene(BuildScene(name));
-            return;
+            FailLoad(failed, e.what());
         }
-        if (!load.built) {
-            load.built = BuildScene(load);
-            load.operation->_progress = 0.9f;
-            return;
-        }
-        auto op = load.operation;
-        auto scene = std::move(load.built);
-        _loads.erase(_loads.begin());
-        ReplaceScene(std::move(scene));
-        op->_progress = 1.0f;
-        op->_done = true;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Scene '") + load.name + "' could not be loaded: " + e.what());
-        if (load.operation) {
-            load.operation->_error = e.what();
-            load.operation->_done = true;
-        }
-        _loads.erase(_loads.begin());
+        return;
     }
+    // Out of the queue before the scene goes live: its hooks may queue loads of their own.
+    PendingLoad load = std::move(_loads.front());
+    _loads.erase(_loads.begin());
+    try {
+        ReplaceScene(load.built ? std::move(load.built) : BuildScene(load));
+    } catch (const std::exception& e) {
+        FailLoad(load, e.what());
+        return;
+    }
+    if (load.operation) {
+        load.operation->_progress = 1.0f;
+        load.operation->_done = true;
+    }
+}
+
+void Engine::FailLoad(const PendingLoad& load, const std::string& reason) {
+    Log::Error("Scene '" + load.name + "' could not be loaded: " + reason);
+    if (!load.operation) return;
+    load.operation->_error = reason;
+    load.operation->_done = true;
 }
 
 // ---- loop -------------------------------------------------------------------------------
@@ -322,9 +472,40 @@ void Engine::ProcessSceneLoads() {
 void Engine::Tick(float frameSeconds) {
     if (_quit) return;
     _time._frameRunning = true;
+    try {
+        TickPhases(frameSeconds);
+    } catch (...) {
+        // Out of the frame, so what runs next (the teardown) is not deferred to a frame's end.
+        const std::string where = DescribeFailedFrame();
+        const std::string reason = Describe(std::current_exception());
+        _time._frameRunning = false;
+        _time._inFixedStep = false;
+        _phase = nullptr;
+        _hookOwner = nullptr;
+        throw FrameError(where, reason);
+    }
+    _phase = nullptr;
+    _time._frameRunning = false;
+}
+
+std::string Engine::DescribeFailedFrame() const {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f", _time.time());
+    std::string where = "Frame " + std::to_string(_time.frameCount() + 1) + " (" + time + " s of game time) of scene '" +
+                        _scene->name() + "'";
+    if (_phase) where += std::string(", in ") + _phase;
+    if (_hookOwner && _hookOwner->_gameObject)
+        where += " of '" + PathOf(*_hookOwner->_gameObject) + "' (" +
+                 (_hookOwner->typeName().empty() ? std::string("unregistered") : _hookOwner->typeName()) + ")";
+    return where;
+}
+
+void Engine::TickPhases(float frameSeconds) {
+    _phase = "Start";
     _time._deltaTime = std::min(frameSeconds, _time._maximumDeltaTime);
     _time._unscaledTime += frameSeconds;
     RunPendingStarts();
+    _hookOwner = nullptr;
 
     _time._accumulator += _time._deltaTime;
     const double step = _time._fixedDeltaTime;
@@ -333,27 +514,39 @@ void Engine::Tick(float frameSeconds) {
         _time._inFixedStep = true;
         _time._fixedTime += step;
         ++_time._fixedStepCount;
+        _phase = "FixedUpdate";
         ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
         _time._inFixedStep = false;
+        _phase = "Start";
         RunPendingStarts();
+        _hookOwner = nullptr;
     }
 
     _time._time += _time._deltaTime;
+    _phase = "Update";
     ForEachBehaviour([](Component& c) { c.Update(); });
+    _phase = "routines";
     _routines->Tick();
+    _phase = "LateUpdate";
     ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    _phase = "rendering";
     if (onRender) onRender();
 
+    _phase = "the destruction of objects";
     FlushDestroyed();
+    _phase = "a scene load";
     ProcessSceneLoads();
     _input.EndFrame();
     ++_time._frameCount;
-    _time._frameRunning = false;
 }
 
 void Engine::RunFor(double seconds, float frameSeconds) {
     const double end = _time.time() + seconds - 1e-9;
     while (_time.time() < end && !_quitRequested) Tick(frameSeconds);
+}
+
+void Engine::ReportFatalError(std::string reason) {
+    if (_fatalError.empty()) _fatalError = std::move(reason);
 }
 
 void Engine::SetApplicationPaused(bool paused) {

@@ -1,9 +1,11 @@
 #pragma once
 // One running game: the scenes and their objects, the frame loop with its fixed steps,
 // routines, and the platform services every component reaches through `engine()`.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,20 @@ private:
     float _progress = 0.0f;
     bool _done = false;
     std::string _error;
+};
+
+// An exception that left a frame. what() says where: the frame, the game time, the active scene,
+// the phase of the frame and, when a component's hook threw, its object and type; then the
+// reason. The engine is left out of the frame, so it can still be torn down.
+class FrameError : public std::runtime_error {
+public:
+    FrameError(const std::string& where, std::string reason)
+        : std::runtime_error(where + ": " + reason), _reason(std::move(reason)) {}
+    // The thrown exception's own message.
+    const std::string& reason() const { return _reason; }
+
+private:
+    std::string _reason;
 };
 
 struct EngineServices {
@@ -77,6 +93,12 @@ public:
     Scene& persistentScene() { return *_persistent; }
     // Loads now when called outside a frame, else at the end of the current frame.
     // Throws SerializationError outside a frame when the scene cannot be read.
+    //
+    // A load that fails is logged once with the scene's name and the reason, and an
+    // asynchronous one ends with that error. When the scene fails while it goes live (a hook of
+    // one of its components throws, after the old scene was unloaded), what of it came up is
+    // brought down again, with the objects it moved to the persistent scene, and the active
+    // scene is left empty (named ""): the engine runs on, showing nothing but what persists.
     void LoadScene(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     // As LoadSceneAsync, for a scene whose file text is already read (a scene of a content
@@ -116,6 +138,8 @@ public:
 
     // The loop. One frame: pending Starts, the fixed steps the frame's time covers, Update,
     // routines, LateUpdate, the frame's render hook, deferred destruction and scene loads.
+    // An exception from any of them ends the frame there and leaves as a FrameError; the
+    // engine is then fit only to be destroyed (what the failed action left is not repaired).
     void Tick(float frameSeconds);
     // Runs frames of `frameSeconds` until `seconds` of game time have passed.
     void RunFor(double seconds, float frameSeconds);
@@ -126,8 +150,18 @@ public:
     void SetApplicationPaused(bool paused);
     // Calls OnApplicationQuit everywhere, then destroys every object.
     void Quit();
+    // Destroys every object without OnApplicationQuit, for a run stopped by an error: its
+    // components are not asked to save what the failed action left. Failing hooks are logged.
+    void Abandon();
     bool quitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
+
+    // A fault the game cannot play on from (its restaurant did not load), reported by the
+    // component that met it, which also shows it to the player. The program reads it after
+    // each frame: a run without a window stops with an error, a window keeps showing it. The
+    // first report is kept.
+    void ReportFatalError(std::string reason);
+    const std::string& fatalError() const { return _fatalError; }
 
     int NextInstanceId() { return _nextInstanceId++; }
 
@@ -138,7 +172,7 @@ public:
     public:
         explicit HookScope(Engine& engine) : _engine(engine) { ++_engine._hookDepth; }
         ~HookScope() {
-            if (--_engine._hookDepth == 0 && !_engine.inFrame()) _engine.FlushDestroyed();
+            if (--_engine._hookDepth == 0 && !_engine.inFrame()) _engine.FlushDestroyedFromScope();
         }
         HookScope(const HookScope&) = delete;
         HookScope& operator=(const HookScope&) = delete;
@@ -159,8 +193,15 @@ private:
     void ForEachBehaviour(F&& f);
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
-    void CallDestroyHooks(GameObject& object);
+    // OnDisable through the subtree, then OnDestroy. Every hook runs even when one throws, so
+    // nothing of what goes is left enabled, awake or with routines; the first exception is kept
+    // in `failure` for the caller to rethrow once the objects are gone.
+    void CallDestroyHooks(GameObject& object, std::exception_ptr& failure);
+    void SwitchOffForDestroy(GameObject& object, std::exception_ptr& failure);
+    void CallOnDestroy(GameObject& object, std::exception_ptr& failure);
     void FlushDestroyed();
+    // For a HookScope ending: a destructor cannot pass a failing hook on, so it is logged.
+    void FlushDestroyedFromScope() noexcept;
     // Drops queued destructions of objects that a scene unload frees anyway.
     void ForgetPendingDestroysIn(const Scene& scene);
     void ProcessSceneLoads();
@@ -170,6 +211,12 @@ private:
     std::unique_ptr<Scene> BuildSceneFromJson(const std::string& name, const std::string& json,
                                               const std::string& fileForMessages);
     void ReplaceScene(std::unique_ptr<Scene> scene);
+    // Brings down the active scene that failed to go live, and the roots it moved to the
+    // persistent scene (those not in `persistentBefore`); leaves an empty active scene.
+    void DiscardFailedScene(const std::vector<const GameObject*>& persistentBefore);
+    void FailLoad(const PendingLoad& load, const std::string& reason);
+    void TickPhases(float frameSeconds);
+    std::string DescribeFailedFrame() const;
 
     Time _time;
     std::unique_ptr<KeyValueStore> _store;
@@ -200,9 +247,15 @@ private:
     };
     std::vector<PendingLoad> _loads;
 
+    // Where the frame is, for the message of a FrameError: the phase, and the component whose
+    // hook runs during the per-component phases.
+    const char* _phase = nullptr;
+    const Component* _hookOwner = nullptr;
+
     int _hookDepth = 0;
     bool _flushing = false;
     bool _quitRequested = false;
+    std::string _fatalError;
     bool _quit = false;
     int _nextInstanceId = 1;
 };

@@ -1,5 +1,7 @@
 #include "engine/scene/Scene.h"
 
+#include <exception>
+
 #include "engine/Engine.h"
 
 namespace engine {
@@ -47,11 +49,14 @@ void Scene::GoLive() {
 
 void Scene::Unload() {
     Engine::HookScope hooks(_engine);
-    // Hooks run while every object still exists; then everything is freed at once.
-    for (std::size_t i = 0; i < _roots.size(); ++i) _engine.CallDestroyHooks(*_roots[i]);
+    // Hooks run while every object still exists; then everything is freed at once. A hook that
+    // throws does not keep the rest up: its exception follows once the scene is empty.
+    std::exception_ptr failure;
+    for (std::size_t i = 0; i < _roots.size(); ++i) _engine.CallDestroyHooks(*_roots[i], failure);
     _engine.ForgetPendingDestroysIn(*this);
     _roots.clear();
     _live = false;
+    if (failure) std::rethrow_exception(failure);
 }
 
 GameObject* Scene::Find(std::string_view path) const {

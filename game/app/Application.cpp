@@ -183,7 +183,8 @@ void Application::RunVirtual(double seconds) {
     auto* clock = dynamic_cast<engine::VirtualClock*>(&_engine->clock());
     // Counted in frames: summing float frame times would drift past the end.
     const long long frames = std::llround(seconds / static_cast<double>(frame));
-    for (long long i = 0; i < frames && !_engine->quitRequested(); ++i) {
+    // A fatal error (the restaurant did not load) ends virtual time: nobody is there to read it.
+    for (long long i = 0; i < frames && !_engine->quitRequested() && _engine->fatalError().empty(); ++i) {
         _engine->Tick(frame);
         if (clock) clock->Advance(std::chrono::duration<double>(frame));
     }
@@ -230,7 +231,7 @@ int Application::RunOffscreen() {
     std::filesystem::create_directories(kOffscreenFolder);
     const double total = _options.seconds.value_or(180.0);
     int shot = 0;
-    for (double played = 0; played < total - 1e-9;) {
+    for (double played = 0; played < total - 1e-9 && _engine->fatalError().empty();) {
         const double chunk = std::min(60.0, total - played);
         RunVirtual(chunk);
         played += chunk;
@@ -385,13 +386,41 @@ int Application::Run() {
         return 1;
     }
     int code = 0;
-    if (screenshot) code = RenderScreenshot();
-    else if (_offscreen) code = RunOffscreen();
-    else if (_options.headless) code = RunHeadless();
-    else code = RunWindowed();
-    PrintSummary();
-    _engine->Quit();
+    try {
+        if (screenshot) code = RenderScreenshot();
+        else if (_offscreen) code = RunOffscreen();
+        else if (_options.headless) code = RunHeadless();
+        else code = RunWindowed();
+        if (!_engine->fatalError().empty()) {
+            engine::Log::Error("The game could not go on: " + _engine->fatalError());
+            if (code == 0) code = kExitLevelNotLoaded;
+        }
+        PrintSummary();
+        _engine->Quit();
+    } catch (const std::exception& e) {
+        return StopOnError(e);
+    }
     return code;
+}
+
+int Application::StopOnError(const std::exception& error) {
+    // A FrameError says where it happened; anything else left the loop between frames.
+    std::string message = "The game stopped on an error";
+    if (!dynamic_cast<const engine::FrameError*>(&error))
+        message += " after frame " + std::to_string(_engine->time().frameCount()) + " of scene '" +
+                   _engine->activeScene().name() + "'";
+    engine::Log::Error(message + ": " + error.what());
+    // What memory holds may be half an action: nothing more is saved. The objects come down
+    // without OnApplicationQuit, inside a transaction that is undone, so hooks that save as
+    // they go write nothing either; the store then closes with what was committed before.
+    try {
+        engine::KeyValueStore::Transaction discard(_engine->store());
+        _engine->Abandon();
+        discard.Rollback();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("While the game was brought down: ") + e.what());
+    }
+    return kExitErrorInPlay;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The program: reads the command line, sets up the engine's services, loads the first scene
 // and runs the loop, windowed or headless in virtual time.
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -44,6 +45,11 @@ public:
     explicit Application(ApplicationOptions options,
                          std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
     ~Application();
+    // Exit codes of Run besides 0 (main returns 2 for a bad command line).
+    static constexpr int kExitCannotStart = 1;       // the game could not be set up, or --level did not load
+    static constexpr int kExitErrorInPlay = 3;       // an exception left a frame; nothing of it was saved
+    static constexpr int kExitLevelNotLoaded = 4;    // the loading screen could not load the restaurant
+
     // Returns the process exit code.
     int Run();
 
@@ -62,6 +68,9 @@ private:
     void RenderFrame();
     void PollEvents(bool& quit);
     void PrintSummary() const;
+    // Logs an exception that stopped the run, brings the game down without saving, and returns
+    // the exit code.
+    int StopOnError(const std::exception& error);
 
     ApplicationOptions _options;
     std::chrono::steady_clock::time_point _started;

@@ -6,7 +6,13 @@
 // screen survives the scene change until the bar has caught up with the load, so it shows for
 // at least about 1.05 seconds even when the scene is ready at once.
 //   { "type": "Loading", "fields": { "_sceneLoadingData": "Configs/SceneLoadingData",
-//     "_loadingBar": { "ref": 3, "component": "Slider" }, "_progressText": { "ref": 5, "component": "Text" } } }
+//     "_loadingBar": { "ref": 3, "component": "Slider" }, "_progressText": { "ref": 5, "component": "Text" },
+//     "_errorText": { "ref": 8, "component": "Text" } } }
+//
+// When the restaurant cannot be loaded the screen stays: the bar and the percent give way to
+// the error label (the percent label when there is none), which says so in the player's
+// language with the reason and what to do, and the engine is told the game cannot go on
+// (Engine::fatalError), so a run without a window ends with an error.
 //
 // A scene address is a plain scene name ("Level 3") or a category and a scene name
 // ("Restaurants/Level 7") of the address table, whose scene comes from the listed bundle.
@@ -76,6 +82,10 @@ public:
     void setLoadingBar(engine::Slider* bar) { _loadingBar = bar; }
     engine::Text* progressText() const { return _progressText; }
     void setProgressText(engine::Text* text) { _progressText = text; }
+    engine::Text* errorText() const { return _errorText; }
+    void setErrorText(engine::Text* text) { _errorText = text; }
+    // The most characters of the reason the error label shows; the log has all of it.
+    static constexpr std::size_t kShownReasonLength = 160;
     // The bar's value as last shown (0..1).
     float displayedProgress() const { return _displayedProgress; }
     // Where bundles are requested from; the assets' "bundles" folder unless set.
@@ -95,6 +105,7 @@ private:
     static std::optional<std::string> BundleURLOf(const std::vector<std::string>& parts);
     engine::BundleService& Bundles();
     void ShowProgress(float progress);
+    void ShowFailure(const std::string& sceneName, const std::string& reason);
     void ReadInstallationTime(engine::KeyValueStore& store);
 
     static std::string _sceneToLoad;
@@ -104,6 +115,7 @@ private:
     std::shared_ptr<const SceneLoadingData> _sceneLoadingData;
     engine::Slider* _loadingBar = nullptr;
     engine::Text* _progressText = nullptr;  // optional
+    engine::Text* _errorText = nullptr;     // optional
     float _displayedProgress = 0.0f;
     std::unique_ptr<engine::BundleService> _bundles;
 };

@@ -12,7 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/app/AnalyticsManager.h"
+#include "game/ui/LocalizationManager.h"
 #include "tests/engine/store/TempFolder.h"
 
 namespace {
@@ -38,6 +40,15 @@ constexpr const char* kAddressTable = R"({ "_categories": [
 std::string SceneWith(const std::string& objectName) {
     return R"({ "objects": [ { "id": 1, "name": ")" + objectName + R"(" } ] })";
 }
+
+// Fails as the restaurant comes up, as a level whose boosters table is missing does.
+class LoadingTestFaultyLevel : public engine::Component {
+protected:
+    void Awake() override {
+        throw std::runtime_error("resource \"Configs/PersistentBoosters/PersistentBoosters\": not found");
+    }
+};
+REGISTER_COMPONENT(LoadingTestFaultyLevel, engine::Component);
 
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
@@ -278,6 +289,53 @@ TEST_F(LoadingTest, WithoutTheKitTheLevelStillLoadsAndTheLostReportIsLogged) {
     EXPECT_TRUE(HasObject("In Level 0"));
 }
 
+TEST_F(LoadingTest, ALevelThatDoesNotLoadKeepsTheScreenUpWithTheReasonAndTellsTheEngineAtOnce) {
+    struct Case {
+        const char* language;
+        const char* level;       // the text of "Level 0"
+        const char* title;
+        const char* reasonPart;  // of the reason, as the label shows it
+        const char* hint;
+        bool cut;
+    };
+    const std::string unreadable = "{ \"objects\": [ " + std::string(300, ' ') + "{ \"id\": 1, ";
+    const Case cases[] = {
+        {"en", R"({ "objects": [ { "id": 1, "name": "F", "components": [ { "type": "LoadingTestFaultyLevel" } ] } ] })",
+         "The restaurant could not be loaded", "\"Configs/PersistentBoosters/PersistentBoosters\": not found",
+         "restart the game", false},
+        // A reason too long for the screen is cut; the log and the engine keep all of it.
+        {"ru", unreadable.c_str(), "Не удалось загрузить ресторан", "invalid JSON in ", "Перезапустите игру", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        if (&c != cases) SetUp();  // a fresh engine: the first fatal error is the one kept
+        Write(temp.Path() / "assets/scenes/Level 0.json", c.level);
+        eng->locale().setLanguage(c.language);
+        Loading::setSceneToLoad(eng->store(), "Level 0");
+        engine::LogCapture log;
+        Loading& loading = Launch();
+        int failedAt = -1;
+        int reportedAt = -1;
+        for (int frame = 0; frame < 200 && reportedAt < 0; ++frame) {
+            eng->Tick(0.02f);
+            if (failedAt < 0 && log.Contains("Scene 'Level 0' could not be loaded")) failedAt = frame;
+            if (!eng->fatalError().empty()) reportedAt = frame;
+        }
+        ASSERT_GE(failedAt, 0) << log.Text();
+        EXPECT_LE(reportedAt - failedAt, 1);
+        EXPECT_NE(eng->fatalError().find("\"Level 0\" could not be loaded"), std::string::npos) << eng->fatalError();
+
+        for (int frame = 0; frame < 100; ++frame) eng->Tick(0.02f);
+        ASSERT_EQ(eng->FindObjectOfType<Loading>(true), &loading) << "the screen stays";
+        EXPECT_FALSE(loading.loadingBar()->gameObject().activeSelf());
+        const std::string shown = loading.progressText()->text();  // this screen has no error label
+        for (const char* part : {c.title, c.reasonPart, c.hint}) EXPECT_NE(shown.find(part), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("...") != std::string::npos, c.cut) << shown;
+        EXPECT_LT(shown.size(), Loading::kShownReasonLength + 200) << shown;
+    }
+    game::LocalizationManager::Reset();
+}
+
 TEST(LoadingSceneAssetTest, TheGamesLoadingSceneHoldsTheScreenWithItsBarAndLabelAndLoadsTheFirstRestaurant) {
     Loading::ResetProcessState();
     engine::test::TempFolder reports;
@@ -290,6 +348,8 @@ TEST(LoadingSceneAssetTest, TheGamesLoadingSceneHoldsTheScreenWithItsBarAndLabel
     ASSERT_NE(loading, nullptr);
     EXPECT_NE(loading->loadingBar(), nullptr);
     EXPECT_NE(loading->progressText(), nullptr);
+    ASSERT_NE(loading->errorText(), nullptr);
+    EXPECT_FALSE(loading->errorText()->gameObject().activeSelf()) << "shown only when the restaurant does not load";
     ASSERT_NE(loading->sceneLoadingData(), nullptr);
     EXPECT_EQ(loading->sceneLoadingData()->assetPath(), "Configs/SceneLoadingData");
     // The bar and label belong to the screen's object, so they survive the scene change with it.
