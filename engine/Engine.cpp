@@ -557,9 +557,7 @@ void Engine::Quit() {
     if (_quit) return;
     HookScope hooks(*this);
     ForEachBehaviour([](Component& c) { c.OnApplicationQuit(); });
-    _quit = true;
-    _scene->Unload();
-    _persistent->Unload();
+    Abandon();
 }
 
 }  // namespace engine

@@ -175,7 +175,13 @@ void Application::CreateEngine() {
 }
 
 void Application::LoadFirstScene() {
-    _engine->LoadScene(_options.level ? *_options.level : kStartScene);
+    const std::string scene = _options.level ? *_options.level : kStartScene;
+    try {
+        _engine->LoadScene(scene);
+    } catch (const std::exception& e) {
+        // Read errors name the file; one that fails as it comes up says only why.
+        throw std::runtime_error("Scene '" + scene + "' could not be loaded: " + e.what());
+    }
 }
 
 void Application::RunVirtual(double seconds) {
