@@ -21,6 +21,27 @@ shot() {
 fresh() { rm -f "$TMP/save.db" "$TMP/save.db-wal" "$TMP/save.db-shm"; echo "$TMP/save.db"; }
 play() { store=$1 seconds=$2; shift 2; "$BIN" --headless --autoplay --store "$store" --seconds "$seconds" "$@" | grep '^scene:'; }
 
+# still_playing SECONDS: Level 0 after SECONDS of autoplay from a fresh save, a line below its maximum.
+MAX_LEVEL=$(grep -o '"maxLevel": *[0-9]*' "assets/Levels/Level 0.json" | head -n 1 | grep -o '[0-9]*$')
+still_playing() {
+    summary=$("$BIN" --headless --autoplay --level "Level 0" --store "$(fresh)" --seconds "$1")
+    echo "$summary" | grep -q '^scene: Level 0$' &&
+        echo "$summary" | grep '^line ' | grep -qv ": level $MAX_LEVEL\$"
+}
+# ready_store: a save of Level 0 at the first frame with every line at its maximum.
+ready_store() {
+    lo_frames=0 hi_frames=720000   # frames of 0.02 s: still playing at the first, not any more at the last
+    while [ $((hi_frames - lo_frames)) -gt 1 ]; do
+        mid=$(((lo_frames + hi_frames) / 2))
+        if still_playing "$(frames_to_seconds $mid)"; then lo_frames=$mid; else hi_frames=$mid; fi
+    done
+    store=$(fresh)
+    play "$store" "$(frames_to_seconds $hi_frames)" --level "Level 0" | grep -q '^scene: Level 0$' ||
+        { echo "Level 0 moved out before its window showed ready" >&2; exit 1; }
+    echo "$store"
+}
+frames_to_seconds() { echo "$(($1 / 50)).$(printf '%02d' $(($1 % 50 * 2)))"; }
+
 COFFEE_LINE=140,182   # where the coffee line stands on the counter, in screen pixels
 SETTINGS=42,84        # the gear in the top bar
 SOUND_SWITCH=420,445  # the settings window's switches
@@ -43,17 +64,9 @@ for lang in en ru; do
     play "$store" 200 --level "Level 0" >/dev/null
     shot tips "$lang" "$store" 45 --level "Level 0"
 
-    # Every line at its maximum: the last moment before the autoplayer moves out.
-    seconds=850
-    while :; do
-        store=$(fresh)
-        [ "$(play "$store" $((seconds + 2)) --level "Level 0")" = "scene: Level 0" ] || break
-        seconds=$((seconds + 2))
-        [ $seconds -lt 3000 ] || { echo "Level 0 never finished" >&2; exit 1; }
-    done
-    store=$(fresh)
-    play "$store" $seconds --level "Level 0" >/dev/null
-    shot moving-out-ready "$lang" "$store" 0.5 --level "Level 0" --show "$MOVING_OUT"
+    # Every line at its maximum and the window ready: the first moment the autoplayer has not
+    # yet moved out, found by halving the span (play from a fresh save, look at the summary).
+    shot moving-out-ready "$lang" "$(ready_store)" 0.5 --level "Level 0" --show "$MOVING_OUT"
 
     store=$(fresh)
     play "$store" 14400 >/dev/null
