@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/MemoryKeyValueStore.h"
+#include "tests/game/common/LogLines.h"
 
 namespace {
 
@@ -19,15 +20,7 @@ using game::ScalableCurrency;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Every line of the log is short enough to read, whatever was saved.
-void ExpectShortLines(const std::string& log) {
-    std::size_t start = 0;
-    while (start < log.size()) {
-        const std::size_t end = std::min(log.find('\n', start), log.size());
-        EXPECT_LE(end - start, 250u) << log.substr(start, 300);
-        start = end + 1;
-    }
-}
+using game_test::ExpectShortLines;
 
 TEST(SavedValuesTest, ReadableCutsLongTextsAtACharacterAndHidesControlCharacters) {
     EXPECT_EQ(SavedValues::Readable("Level 3"), "Level 3");

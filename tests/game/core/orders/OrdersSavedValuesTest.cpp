@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/core/orders/TaskManager.h"
 #include "game/core/orders/WorkersController.h"
+#include "tests/game/common/LogLines.h"
 
 namespace orders_test {
 namespace {
@@ -23,14 +24,7 @@ constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-void ExpectShortLines(const std::string& log) {
-    std::size_t start = 0;
-    while (start < log.size()) {
-        const std::size_t end = std::min(log.find('\n', start), log.size());
-        EXPECT_LE(end - start, 250u) << log.substr(start, 300);
-        start = end + 1;
-    }
-}
+using game_test::ExpectShortLines;
 
 class OrdersSavedValuesTest : public RestaurantFixture {
 protected:
