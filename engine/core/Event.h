@@ -1,9 +1,10 @@
 #pragma once
-// Typed multicast events. A handler is a value with an identity: a free function, or an
-// object together with a member function. Subscribing the same value twice adds it twice;
-// removing takes out the last matching subscription. Raising calls handlers in
-// subscription order; a handler removed during a raise is not called afterwards, and a
-// handler added during a raise is first called on the next raise.
+// Typed multicast events. Connect() returns a Subscription that keeps the handler subscribed
+// while it lives. A handler is also a value with an identity: a free function, or an object
+// together with a member function; Add()/+= of the same value twice adds it twice, and
+// Remove()/-= takes out the last matching one. Raising calls handlers in subscription order;
+// a handler removed during a raise is not called afterwards, and a handler added during a
+// raise is first called on the next raise.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Subscription.h"
 
 namespace engine {
 
@@ -103,13 +106,33 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    void Add(const Handler& handler) { _handlers.push_back({handler, true}); }
+    // The handler stays subscribed while the returned Subscription lives.
+    [[nodiscard]] Subscription Connect(const Handler& handler) {
+        State& state = Ensure();
+        const std::uint64_t id = state.nextId++;
+        state.entries.push_back({handler, id, true});
+        return Subscription(std::weak_ptr<detail::ConnectionList>(_state), id);
+    }
+    [[nodiscard]] Subscription Connect(void (*fn)(Args...)) { return Connect(Handler(fn)); }
+    template <class T, class C, class R, class... P>
+        requires std::is_base_of_v<C, T>
+    [[nodiscard]] Subscription Connect(T* object, R (C::*member)(P...)) {
+        return Connect(Handler(object, member));
+    }
+    template <class F>
+        requires(!std::is_convertible_v<F, Handler> && std::is_invocable_v<F&, Args...>)
+    [[nodiscard]] Subscription Connect(F callable) {
+        return Connect(Handler::FromCallable(std::move(callable)));
+    }
+
+    // Subscriptions by value, taken out again with an equal handler.
+    void Add(const Handler& handler) { Ensure().entries.push_back({handler, 0, true}); }
     void Remove(const Handler& handler) {
-        for (auto it = _handlers.rbegin(); it != _handlers.rend(); ++it) {
-            if (it->alive && it->handler == handler) {
-                it->alive = false;
-                if (_raising == 0) _handlers.erase(std::next(it).base());
-                else _dirty = true;
+        if (!_state) return;
+        auto& entries = _state->entries;
+        for (std::size_t i = entries.size(); i-- > 0;) {
+            if (entries[i].alive && entries[i].handler == handler) {
+                _state->Kill(i);
                 return;
             }
         }
@@ -118,32 +141,33 @@ public:
     Event& operator-=(const Handler& handler) { Remove(handler); return *this; }
 
     void Clear() {
-        if (_raising == 0) { _handlers.clear(); return; }
-        for (auto& e : _handlers) e.alive = false;
-        _dirty = true;
+        if (!_state) return;
+        if (_state->raising == 0) { _state->entries.clear(); return; }
+        for (auto& e : _state->entries) e.alive = false;
+        _state->dirty = true;
     }
-    bool Empty() const {
-        for (const auto& e : _handlers)
-            if (e.alive) return false;
-        return true;
-    }
+    bool Empty() const { return Count() == 0; }
     std::size_t Count() const {
         std::size_t n = 0;
-        for (const auto& e : _handlers) n += e.alive ? 1 : 0;
+        if (_state)
+            for (const auto& e : _state->entries) n += e.alive ? 1 : 0;
         return n;
     }
 
     void Invoke(Args... args) {
-        ++_raising;
-        const std::size_t count = _handlers.size();
+        if (!_state) return;
+        // Held for the raise: a handler may destroy the object this event belongs to.
+        const std::shared_ptr<State> state = _state;
+        ++state->raising;
+        const std::size_t count = state->entries.size();
         for (std::size_t i = 0; i < count; ++i) {
-            if (!_handlers[i].alive) continue;
-            Handler h = _handlers[i].handler;  // the vector may grow while h runs
+            if (!state->entries[i].alive) continue;
+            Handler h = state->entries[i].handler;  // the vector may grow while h runs
             h(args...);
         }
-        if (--_raising == 0 && _dirty) {
-            std::erase_if(_handlers, [](const Entry& e) { return !e.alive; });
-            _dirty = false;
+        if (--state->raising == 0 && state->dirty) {
+            std::erase_if(state->entries, [](const Entry& e) { return !e.alive; });
+            state->dirty = false;
         }
     }
     void operator()(Args... args) { Invoke(args...); }
@@ -151,11 +175,41 @@ public:
 private:
     struct Entry {
         Handler handler;
+        std::uint64_t id;  // 0 for a handler added by value
         bool alive;
     };
-    std::vector<Entry> _handlers;
-    int _raising = 0;
-    bool _dirty = false;
+    // Shared with the subscriptions, which only hold it weakly and so outlive the event safely.
+    struct State final : detail::ConnectionList {
+        std::vector<Entry> entries;
+        int raising = 0;
+        bool dirty = false;
+        std::uint64_t nextId = 1;
+
+        void Kill(std::size_t i) noexcept {
+            entries[i].alive = false;
+            if (raising == 0) entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            else dirty = true;
+        }
+        void Disconnect(std::uint64_t id) noexcept override {
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].id == id) {
+                    if (entries[i].alive) Kill(i);
+                    return;
+                }
+        }
+        bool Holds(std::uint64_t id) const noexcept override {
+            for (const auto& e : entries)
+                if (e.id == id) return e.alive;
+            return false;
+        }
+    };
+
+    State& Ensure() {
+        if (!_state) _state = std::make_shared<State>();  // most events never get a handler
+        return *_state;
+    }
+
+    std::shared_ptr<State> _state;
 };
 
 }  // namespace engine

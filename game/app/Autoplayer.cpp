@@ -21,30 +21,19 @@ REGISTER_COMPONENT(Autoplayer, engine::Component);
 void Autoplayer::Fields(engine::FieldVisitor& v, Autoplayer& self) { v("_thinkInterval", self._thinkInterval); }
 
 void Autoplayer::OnEnable() {
-    CurrencyController::OnCurrencyPut += engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountPut);
-    CurrencyController::OnCurrencyWithdrawn +=
-        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountWithdrawal);
-    MovingOutWindow::OnExpanse += engine::Delegate<>(this, &Autoplayer::LeaveRestaurant);
-    TaskManager::OnStaticTaskManagerSet += engine::Delegate<>(this, &Autoplayer::StartCountingCoins);
-    Tip::OnAnyTipShowed += engine::Delegate<Tip*>(this, &Autoplayer::NoteTip);
-    engine().sceneLoaded += engine::Delegate<const std::string&>(this, &Autoplayer::ForgetTips);
-    _subscribed = true;
+    _subscriptions.push_back(CurrencyController::OnCurrencyPut.Connect(this, &Autoplayer::CountPut));
+    _subscriptions.push_back(CurrencyController::OnCurrencyWithdrawn.Connect(this, &Autoplayer::CountWithdrawal));
+    _subscriptions.push_back(MovingOutWindow::OnExpanse.Connect(this, &Autoplayer::LeaveRestaurant));
+    _subscriptions.push_back(TaskManager::OnStaticTaskManagerSet.Connect(this, &Autoplayer::StartCountingCoins));
+    _subscriptions.push_back(Tip::OnAnyTipShowed.Connect(this, &Autoplayer::NoteTip));
+    _subscriptions.push_back(engine().sceneLoaded.Connect(this, &Autoplayer::ForgetTips));
     // Added to a restaurant already open: count from its balance now.
     if (TaskManager::GetFactoriesController()) StartCountingCoins();
 }
 
 void Autoplayer::OnDisable() {
-    if (!_subscribed) return;
-    CurrencyController::OnCurrencyPut -= engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountPut);
-    CurrencyController::OnCurrencyWithdrawn -=
-        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &Autoplayer::CountWithdrawal);
-    MovingOutWindow::OnExpanse -= engine::Delegate<>(this, &Autoplayer::LeaveRestaurant);
-    TaskManager::OnStaticTaskManagerSet -= engine::Delegate<>(this, &Autoplayer::StartCountingCoins);
-    Tip::OnAnyTipShowed -= engine::Delegate<Tip*>(this, &Autoplayer::NoteTip);
-    engine().sceneLoaded -= engine::Delegate<const std::string&>(this, &Autoplayer::ForgetTips);
-    if (ClientsController* clients = TaskManager::GetClientsController())
-        clients->OnClientRecievedResource -= engine::Delegate<Resource*, AbstractClient*>(this, &Autoplayer::CountDelivery);
-    _subscribed = false;
+    _subscriptions.clear();
+    _deliveries.Reset();
     _countingDeliveries = nullptr;
     // Changes made while disabled go unseen: counting starts afresh when enabled again.
     _countingCoins = false;
@@ -86,7 +75,8 @@ void Autoplayer::Update() {
     // The level's controllers change with every restaurant scene.
     ClientsController* clients = TaskManager::GetClientsController();
     if (clients != _countingDeliveries) {
-        if (clients) clients->OnClientRecievedResource += engine::Delegate<Resource*, AbstractClient*>(this, &Autoplayer::CountDelivery);
+        _deliveries = clients ? clients->OnClientRecievedResource.Connect(this, &Autoplayer::CountDelivery)
+                              : engine::Subscription();
         _countingDeliveries = clients;
     }
     _sinceLastThink += engine().time().deltaTime();

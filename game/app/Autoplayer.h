@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/app/ISummaryProvider.h"
@@ -70,8 +71,9 @@ private:
     ScalableCurrency _coinsEarned;
     ScalableCurrency _coinsSpent;
     ScalableCurrency _lastCoins;  // the balance after the last change counted
-    bool _subscribed = false;
+    std::vector<engine::Subscription> _subscriptions;
     ClientsController* _countingDeliveries = nullptr;
+    engine::Subscription _deliveries;  // to _countingDeliveries
     std::vector<Tip*> _shownTips;
 };
 

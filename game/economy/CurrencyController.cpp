@@ -117,8 +117,7 @@ void CurrencyController::ResetSaveables() {
 void CurrencyController::InitializeOnFirstRun() {
     // Offline revenue hooks in after the boosters, whose values it needs.
     if (_boostersHandler) _boostersHandler->Initialize();
-    TaskManager::OnStaticTaskManagerSet -= engine::Delegate<>(this, &CurrencyController::InitializeOnFirstRun);
-    TaskManager::OnStaticTaskManagerSet += engine::Delegate<>(this, &CurrencyController::OnLevelLoaded);
+    _levelSet = TaskManager::OnStaticTaskManagerSet.Connect(this, &CurrencyController::OnLevelLoaded);
     OnLevelLoaded();
 }
 
@@ -164,13 +163,13 @@ void CurrencyController::Awake() {
     _live = true;
     UseStore(&engine().store());
     engine().DontDestroyOnLoad(gameObject());
-    TaskManager::OnStaticTaskManagerSet += engine::Delegate<>(this, &CurrencyController::InitializeOnFirstRun);
+    _levelSet = TaskManager::OnStaticTaskManagerSet.Connect(this, &CurrencyController::InitializeOnFirstRun);
 }
 
 void CurrencyController::Start() {
     if (!_live) return;
-    OnNeedUIUpdate += engine::Delegate<>(this, &CurrencyController::UpdateUIProvider);
-    MovingOutWindow::OnExpanse += engine::Delegate<>(this, &CurrencyController::OnExpanse);
+    _subscriptions.push_back(OnNeedUIUpdate.Connect(this, &CurrencyController::UpdateUIProvider));
+    _subscriptions.push_back(MovingOutWindow::OnExpanse.Connect(this, &CurrencyController::OnExpanse));
 }
 
 void CurrencyController::Update() {
@@ -193,10 +192,8 @@ void CurrencyController::OnDestroy() {
 }
 
 void CurrencyController::Unsubscribe() {
-    TaskManager::OnStaticTaskManagerSet -= engine::Delegate<>(this, &CurrencyController::InitializeOnFirstRun);
-    TaskManager::OnStaticTaskManagerSet -= engine::Delegate<>(this, &CurrencyController::OnLevelLoaded);
-    OnNeedUIUpdate -= engine::Delegate<>(this, &CurrencyController::UpdateUIProvider);
-    MovingOutWindow::OnExpanse -= engine::Delegate<>(this, &CurrencyController::OnExpanse);
+    _levelSet.Reset();
+    _subscriptions.clear();
 }
 
 }  // namespace game

@@ -133,6 +133,9 @@ private:
     CurrencyControllerUIProvider* _uiProvider = nullptr;
     PersistentBoostersHandler* _boostersHandler = nullptr;
     bool _live = false;  // false for an inert second copy
+    // To the level-load signal: the first-run setup, replaced by the per-level refresh once done.
+    engine::Subscription _levelSet;
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game

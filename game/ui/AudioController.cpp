@@ -33,18 +33,9 @@ void AudioController::Awake() {
     const bool soundMuted = SavedValues::ReadInt(store, _soundPrefName, 1, 0, 1) == 0;
     if (_clickSoundSource) _clickSoundSource->SetMute(soundMuted);
     if (_revenueSoundSource) _revenueSoundSource->SetMute(soundMuted);
-    TaskManager::OnStaticTaskManagerSet += engine::Delegate<>(this, &AudioController::SendSoundToggling);
-    OnNeedToPlayRevenueSound += engine::Delegate<>(this, &AudioController::PlayRevenueSound);
-    OnNeedToPlayClickSound += engine::Delegate<>(this, &AudioController::PlayClickSound);
-    _subscribed = true;
-}
-
-void AudioController::OnDestroy() {
-    if (!_subscribed) return;
-    TaskManager::OnStaticTaskManagerSet -= engine::Delegate<>(this, &AudioController::SendSoundToggling);
-    OnNeedToPlayRevenueSound -= engine::Delegate<>(this, &AudioController::PlayRevenueSound);
-    OnNeedToPlayClickSound -= engine::Delegate<>(this, &AudioController::PlayClickSound);
-    _subscribed = false;
+    _subscriptions.push_back(TaskManager::OnStaticTaskManagerSet.Connect(this, &AudioController::SendSoundToggling));
+    _subscriptions.push_back(OnNeedToPlayRevenueSound.Connect(this, &AudioController::PlayRevenueSound));
+    _subscriptions.push_back(OnNeedToPlayClickSound.Connect(this, &AudioController::PlayClickSound));
 }
 
 void AudioController::SendSoundToggling() { OnSoundToggled.Invoke(isSoundMuted()); }

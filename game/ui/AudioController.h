@@ -3,6 +3,8 @@
 // upgrading a line and the revenue sound of money coming in. Object sounds follow the sound
 // setting through OnSoundToggled; game code asks for the two effects through the requests.
 // Both settings are saved when toggled and survive moving out.
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
@@ -33,7 +35,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void SendSoundToggling();
@@ -41,7 +42,7 @@ private:
     IPlayableAudioSource* _musicSource = nullptr;
     IPlayableAudioSource* _clickSoundSource = nullptr;
     IPlayableAudioSource* _revenueSoundSource = nullptr;
-    bool _subscribed = false;
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game

@@ -19,10 +19,9 @@ void ButtonAnimationHandler::Awake() {
 
 void ButtonAnimationHandler::Start() {
     _basicAnimations.emplace(*this);
-    if (_button && !_subscribed) {
-        _subscribed = true;
-        _button->OnPointerDown += engine::Delegate<>(this, &ButtonAnimationHandler::OnPointerDown);
-        _button->OnPointerUp += engine::Delegate<>(this, &ButtonAnimationHandler::OnPointerUp);
+    if (_button && !_pointerDown.Connected()) {
+        _pointerDown = _button->OnPointerDown.Connect(this, &ButtonAnimationHandler::OnPointerDown);
+        _pointerUp = _button->OnPointerUp.Connect(this, &ButtonAnimationHandler::OnPointerUp);
     }
 }
 
@@ -55,13 +54,6 @@ void ButtonAnimationHandler::OnDisable() {
     const float rest = _curve.keys().front().value;
     _button->transform().localScale = {rest, rest, rest};
     _pressedLook = false;
-}
-
-void ButtonAnimationHandler::OnDestroy() {
-    if (!_subscribed || !_button) return;
-    _subscribed = false;
-    _button->OnPointerDown -= engine::Delegate<>(this, &ButtonAnimationHandler::OnPointerDown);
-    _button->OnPointerUp -= engine::Delegate<>(this, &ButtonAnimationHandler::OnPointerUp);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/animation/AnimationCurve.h"
+#include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/ui/BasicAnimations.h"
@@ -31,7 +32,6 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void Play(bool flip);
@@ -39,7 +39,8 @@ private:
     engine::Button* _button = nullptr;
     engine::AnimationCurve _curve;
     std::optional<BasicAnimations> _basicAnimations;
-    bool _subscribed = false;
+    engine::Subscription _pointerDown;
+    engine::Subscription _pointerUp;
     // A press was played and its release not yet: the button is off its resting scale.
     bool _pressedLook = false;
     // The button's scale has been animated since it was last put at rest.

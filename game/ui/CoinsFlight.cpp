@@ -18,7 +18,6 @@ REGISTER_COMPONENT(CoinsFlight, engine::Component);
 
 namespace {
 
-using PositionDelegate = engine::Delegate<engine::Vec3>;
 
 void Place(BasicMovements& coin, engine::Vec2 local) {
     if (auto* rect = coin.GetComponent<engine::RectTransform>())
@@ -43,13 +42,7 @@ void CoinsFlight::Fields(engine::FieldVisitor& v, CoinsFlight& self) {
 
 void CoinsFlight::Start() {
     if (!_clientsController) return;
-    _clientsController->OnCoinsFxPlayed += PositionDelegate(this, &CoinsFlight::Launch);
-    _subscribed = true;
-}
-
-void CoinsFlight::OnDestroy() {
-    if (_subscribed) _clientsController->OnCoinsFxPlayed -= PositionDelegate(this, &CoinsFlight::Launch);
-    _subscribed = false;
+    _coinsFxPlayed = _clientsController->OnCoinsFxPlayed.Connect(this, &CoinsFlight::Launch);
 }
 
 void CoinsFlight::OnDisable() {

@@ -17,6 +17,7 @@
 // leaving, default 0.06).
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
@@ -46,7 +47,6 @@ public:
 protected:
     void Start() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine Fly(BasicMovements* coin, engine::Vec2 from, float delay);
@@ -66,7 +66,7 @@ private:
 
     std::vector<BasicMovements*> _flying;
     std::vector<BasicMovements*> _pool;
-    bool _subscribed = false;
+    engine::Subscription _coinsFxPlayed;
 };
 
 }  // namespace game

@@ -85,15 +85,16 @@ FactoryHandlerUIProvider::~FactoryHandlerUIProvider() = default;
 void FactoryHandlerUIProvider::Initialize(EResourceType resourceType) {
     if (!_factoryHandler) return;
     // The line loads again when a level is applied again; the subscriptions are made once.
-    if (!_initialized) {
-        _initialized = true;
-        InputHandler::OnEmptyClick += &FactoryHandlerUIProvider::CloseOpenedBubble;
-        _factoryHandler->OnToggleUIInfoBubble += engine::Delegate<>(this, &FactoryHandlerUIProvider::OpenOrCloseInfoBubble);
-        _factoryHandler->OnToggleUIOpenBubble += engine::Delegate<>(this, &FactoryHandlerUIProvider::OpenOrCloseOpenBubble);
-        _factoryHandler->OnUpdateUIInfoBubble +=
-            engine::Delegate<std::optional<IntPair>, std::optional<float>>(this, &FactoryHandlerUIProvider::UpdateBubble);
-        _factoryHandler->OnUpgradeAvaliableCheck +=
-            engine::Delegate<bool, bool>(this, &FactoryHandlerUIProvider::UpdateUpgradeButtonStatus);
+    if (_subscriptions.empty()) {
+        _subscriptions.push_back(InputHandler::OnEmptyClick.Connect(&FactoryHandlerUIProvider::CloseOpenedBubble));
+        _subscriptions.push_back(
+            _factoryHandler->OnToggleUIInfoBubble.Connect(this, &FactoryHandlerUIProvider::OpenOrCloseInfoBubble));
+        _subscriptions.push_back(
+            _factoryHandler->OnToggleUIOpenBubble.Connect(this, &FactoryHandlerUIProvider::OpenOrCloseOpenBubble));
+        _subscriptions.push_back(
+            _factoryHandler->OnUpdateUIInfoBubble.Connect(this, &FactoryHandlerUIProvider::UpdateBubble));
+        _subscriptions.push_back(
+            _factoryHandler->OnUpgradeAvaliableCheck.Connect(this, &FactoryHandlerUIProvider::UpdateUpgradeButtonStatus));
         InitializeOnStart();
     }
     if (_resourceIcon) {
@@ -226,17 +227,8 @@ std::string FactoryHandlerUIProvider::ParseResourceName() const {
 }
 
 void FactoryHandlerUIProvider::Unsubscribe() {
-    if (!_initialized) return;
-    _initialized = false;
-    InputHandler::OnEmptyClick -= &FactoryHandlerUIProvider::CloseOpenedBubble;
-    if (_factoryHandler) {
-        _factoryHandler->OnToggleUIInfoBubble -= engine::Delegate<>(this, &FactoryHandlerUIProvider::OpenOrCloseInfoBubble);
-        _factoryHandler->OnToggleUIOpenBubble -= engine::Delegate<>(this, &FactoryHandlerUIProvider::OpenOrCloseOpenBubble);
-        _factoryHandler->OnUpdateUIInfoBubble -=
-            engine::Delegate<std::optional<IntPair>, std::optional<float>>(this, &FactoryHandlerUIProvider::UpdateBubble);
-        _factoryHandler->OnUpgradeAvaliableCheck -=
-            engine::Delegate<bool, bool>(this, &FactoryHandlerUIProvider::UpdateUpgradeButtonStatus);
-    }
+    if (_subscriptions.empty()) return;
+    _subscriptions.clear();
     FinalizeOnDestroy();
 }
 

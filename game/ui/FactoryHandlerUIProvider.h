@@ -96,7 +96,8 @@ private:
     engine::AnimationCurve _gemScaleAnimationCurve;
     std::optional<BasicAnimations> _basicAnimations;
 
-    bool _initialized = false;
+    // Made once, on the first Initialize: the line loads again when a level is applied again.
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game

@@ -5,19 +5,12 @@
 
 namespace game {
 
-ILocalizable::~ILocalizable() {
-    while (_subscriptions > 0) FinalizeOnDestroy();
-}
-
 void ILocalizable::InitializeOnStart() {
-    LocalizationManager::OnLocalizationChanged += engine::Delegate<>(this, &ILocalizable::Localize);
-    ++_subscriptions;
+    _subscriptions.push_back(LocalizationManager::OnLocalizationChanged.Connect(this, &ILocalizable::Localize));
 }
 
 void ILocalizable::FinalizeOnDestroy() {
-    if (_subscriptions == 0) return;
-    LocalizationManager::OnLocalizationChanged -= engine::Delegate<>(this, &ILocalizable::Localize);
-    --_subscriptions;
+    if (!_subscriptions.empty()) _subscriptions.pop_back();
 }
 
 }  // namespace game

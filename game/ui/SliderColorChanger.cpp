@@ -16,20 +16,13 @@ void SliderColorChanger::Fields(engine::FieldVisitor& v, SliderColorChanger& sel
 }
 
 void SliderColorChanger::Start() {
-    if (!_slider || _subscribed) return;
+    if (!_slider || _valueChanged.Connected()) return;
     if (engine::RectTransform* fill = _slider->fillRect()) _fill = fill->GetComponent<engine::Graphic>();
-    _subscribed = true;
-    _slider->onValueChanged += engine::Delegate<float>(this, &SliderColorChanger::OnSliderValueChanged);
+    _valueChanged = _slider->onValueChanged.Connect(this, &SliderColorChanger::OnSliderValueChanged);
 }
 
 void SliderColorChanger::OnSliderValueChanged(float value) {
     if (_fill) _fill->setColor(_gradient.Evaluate(value));
-}
-
-void SliderColorChanger::OnDestroy() {
-    if (!_subscribed) return;
-    _subscribed = false;
-    _slider->onValueChanged -= engine::Delegate<float>(this, &SliderColorChanger::OnSliderValueChanged);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 //   { "type": "SliderColorChanger", "fields": { "_slider": {"ref": 9, "component": "Slider"},
 //       "_gradient": { "colorKeys": [[0, "#E04A3A"], [1, "#5DBB63"]] } } }
 #include "engine/animation/Gradient.h"
+#include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 
@@ -24,13 +25,12 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     engine::Slider* _slider = nullptr;
     engine::Gradient _gradient;
     engine::Graphic* _fill = nullptr;
-    bool _subscribed = false;
+    engine::Subscription _valueChanged;
 };
 
 }  // namespace game

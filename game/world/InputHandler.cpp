@@ -29,13 +29,7 @@ engine::Vec2 InputHandler::ScreenToWorld(engine::Engine& engine, const engine::C
 }
 
 void InputHandler::Start() {
-    engine().sceneLoaded += engine::Delegate<const std::string&>(this, &InputHandler::OnSceneLoaded);
-    _watchingLoads = true;
-}
-
-void InputHandler::OnDestroy() {
-    if (_watchingLoads) engine().sceneLoaded -= engine::Delegate<const std::string&>(this, &InputHandler::OnSceneLoaded);
-    _watchingLoads = false;
+    _sceneLoaded = engine().sceneLoaded.Connect(this, &InputHandler::OnSceneLoaded);
 }
 
 void InputHandler::OnSceneLoaded(const std::string&) { _camera = nullptr; }

@@ -45,7 +45,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
     void Update() override { CheckClickingInput(); }
 
 private:
@@ -57,7 +56,7 @@ private:
 
     // Authored; may be left out for the scene's camera.
     engine::Camera* _camera = nullptr;
-    bool _watchingLoads = false;
+    engine::Subscription _sceneLoaded;
     InterfaceHitTest _interfaceHitTest;
     bool _reportedNoCamera = false;
 };

@@ -90,7 +90,7 @@ void StateController::GetStates() {
         if (!state) continue;
         _states.push_back(state);
         state->_controller = this;
-        state->OnReadyToSwitchState += engine::Delegate<int>(this, &StateController::ChangeState);
+        _stateSubscriptions.push_back(state->OnReadyToSwitchState.Connect(this, &StateController::ChangeState));
     }
 }
 
@@ -121,11 +121,9 @@ void StateController::ForgetState(State& state) {
 }
 
 void StateController::ReleaseStates() {
-    for (State* state : _states) {
-        if (!state) continue;
-        state->OnReadyToSwitchState -= engine::Delegate<int>(this, &StateController::ChangeState);
-        state->_controller = nullptr;
-    }
+    _stateSubscriptions.clear();
+    for (State* state : _states)
+        if (state) state->_controller = nullptr;
     _states.clear();
 }
 

@@ -69,6 +69,7 @@ private:
     int _customStartState = -1;
     bool _customStart = false;
     std::vector<State*> _states;  // discovered at run time, never authored
+    std::vector<engine::Subscription> _stateSubscriptions;
     unsigned _currStateIdx = 0;
     // Depth of transitions started from inside another one's enter step; bounds a loop of
     // states that switch to each other at once.

@@ -228,37 +228,19 @@ void TaskManager::Awake() {
 }
 
 void TaskManager::Subscribe() {
-    if (_subscribed) return;
-    _clientsController->OnClientRecievedResource +=
-        engine::Delegate<Resource*, AbstractClient*>(this, &TaskManager::CheckOrderByClient);
-    _clientsController->OnNewClientAppeared += engine::Delegate<>(this, &TaskManager::CheckForNewClients);
-    _factoriesController->OnAnyFactoryUpgraded +=
-        engine::Delegate<float>(this, static_cast<void (TaskManager::*)(float)>(&TaskManager::UpdateResourcesInfo));
-    _factoriesController->OnAnyFactoryVacant +=
-        engine::Delegate<Factory*, Resource*>(this, &TaskManager::CheckOrdersOnResourceType);
-    _factoriesController->OnAnyFactoryOpened += engine::Delegate<float, Factory*, Resource*>(
-        this, static_cast<void (TaskManager::*)(float, Factory*, Resource*)>(&TaskManager::UpdateResourcesInfo));
-    _factoriesController->OnAllFactoriesReachedMaxLevel +=
-        engine::Delegate<>(this, &TaskManager::EnableLevelFinalization);
-    MovingOutWindow::OnExpanse += engine::Delegate<>(this, &TaskManager::ResetSaveables);
-    _subscribed = true;
-}
-
-void TaskManager::Unsubscribe() {
-    if (!_subscribed) return;
-    _clientsController->OnClientRecievedResource -=
-        engine::Delegate<Resource*, AbstractClient*>(this, &TaskManager::CheckOrderByClient);
-    _clientsController->OnNewClientAppeared -= engine::Delegate<>(this, &TaskManager::CheckForNewClients);
-    _factoriesController->OnAnyFactoryUpgraded -=
-        engine::Delegate<float>(this, static_cast<void (TaskManager::*)(float)>(&TaskManager::UpdateResourcesInfo));
-    _factoriesController->OnAnyFactoryVacant -=
-        engine::Delegate<Factory*, Resource*>(this, &TaskManager::CheckOrdersOnResourceType);
-    _factoriesController->OnAnyFactoryOpened -= engine::Delegate<float, Factory*, Resource*>(
-        this, static_cast<void (TaskManager::*)(float, Factory*, Resource*)>(&TaskManager::UpdateResourcesInfo));
-    _factoriesController->OnAllFactoriesReachedMaxLevel -=
-        engine::Delegate<>(this, &TaskManager::EnableLevelFinalization);
-    MovingOutWindow::OnExpanse -= engine::Delegate<>(this, &TaskManager::ResetSaveables);
-    _subscribed = false;
+    if (!_subscriptions.empty()) return;
+    _subscriptions.push_back(
+        _clientsController->OnClientRecievedResource.Connect(this, &TaskManager::CheckOrderByClient));
+    _subscriptions.push_back(_clientsController->OnNewClientAppeared.Connect(this, &TaskManager::CheckForNewClients));
+    _subscriptions.push_back(_factoriesController->OnAnyFactoryUpgraded.Connect(
+        this, static_cast<void (TaskManager::*)(float)>(&TaskManager::UpdateResourcesInfo)));
+    _subscriptions.push_back(
+        _factoriesController->OnAnyFactoryVacant.Connect(this, &TaskManager::CheckOrdersOnResourceType));
+    _subscriptions.push_back(_factoriesController->OnAnyFactoryOpened.Connect(
+        this, static_cast<void (TaskManager::*)(float, Factory*, Resource*)>(&TaskManager::UpdateResourcesInfo)));
+    _subscriptions.push_back(
+        _factoriesController->OnAllFactoriesReachedMaxLevel.Connect(this, &TaskManager::EnableLevelFinalization));
+    _subscriptions.push_back(MovingOutWindow::OnExpanse.Connect(this, &TaskManager::ResetSaveables));
 }
 
 void TaskManager::OnDestroy() {
@@ -270,7 +252,7 @@ void TaskManager::OnDestroy() {
         _staticResourceHolders.clear();
         _orders.clear();
     }
-    Unsubscribe();
+    _subscriptions.clear();  // its handlers need the orders and controllers let go of here
 }
 
 }  // namespace game

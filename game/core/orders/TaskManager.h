@@ -93,7 +93,6 @@ private:
     void SetTasksToWorkers(const Order& order);
     ScalableCurrency AverageRevenuePerHour() const;
     void Subscribe();
-    void Unsubscribe();
     void CheckSceneReferences() const;
 
     static TaskManager* _staticTaskManager;
@@ -116,7 +115,7 @@ private:
     // Made with the engine's random source when the manager is created.
     std::optional<WeightedRandom> _weightedRandom;
     std::vector<Resource*> _avaliableResources;
-    bool _subscribed = false;
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game

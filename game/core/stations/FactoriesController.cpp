@@ -202,11 +202,12 @@ void FactoriesController::ResetSaveables() {
 
 void FactoriesController::Start() {
     OnNeedToSave.Clear();
-    OnNeedToSave += engine::Delegate<>(this, &FactoriesController::SaveInternal);
+    _saving = OnNeedToSave.Connect(this, &FactoriesController::SaveInternal);
     for (FactoryHandler* handler : _factoryHandlers) {
-        handler->OnFactoryHandlerUpgrade += engine::Delegate<FactoryHandler*>(this, &FactoriesController::CheckHandlerProgress);
-        handler->OnAnyFactoryVacant += engine::Delegate<Factory*, Resource*>(this, &FactoriesController::ForwardFactoryVacant);
-        handler->OnAnyFactoryOpened += engine::Delegate<Factory*, Resource*>(this, &FactoriesController::ForwardFactoryOpened);
+        _subscriptions.push_back(
+            handler->OnFactoryHandlerUpgrade.Connect(this, &FactoriesController::CheckHandlerProgress));
+        _subscriptions.push_back(handler->OnAnyFactoryVacant.Connect(this, &FactoriesController::ForwardFactoryVacant));
+        _subscriptions.push_back(handler->OnAnyFactoryOpened.Connect(this, &FactoriesController::ForwardFactoryOpened));
     }
     CheckAvaliables();
     Load();
@@ -215,11 +216,7 @@ void FactoriesController::Start() {
 }
 
 void FactoriesController::OnDestroy() {
-    for (FactoryHandler* handler : _factoryHandlers) {
-        handler->OnFactoryHandlerUpgrade -= engine::Delegate<FactoryHandler*>(this, &FactoriesController::CheckHandlerProgress);
-        handler->OnAnyFactoryVacant -= engine::Delegate<Factory*, Resource*>(this, &FactoriesController::ForwardFactoryVacant);
-        handler->OnAnyFactoryOpened -= engine::Delegate<Factory*, Resource*>(this, &FactoriesController::ForwardFactoryOpened);
-    }
+    _subscriptions.clear();  // to the lines, before the last save
     OnNeedToSave.Invoke();
 }
 

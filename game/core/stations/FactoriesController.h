@@ -100,6 +100,8 @@ private:
     std::vector<std::pair<FactoryHandler*, Resource*>> _avaliables;
     float _updateProgressStep = 0.0f;
     float _currUpdateProgress = 0.0f;
+    std::vector<engine::Subscription> _subscriptions;
+    engine::Subscription _saving;
 };
 
 }  // namespace game

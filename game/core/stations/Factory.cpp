@@ -16,16 +16,9 @@ void Factory::Fields(engine::FieldVisitor& v, Factory& self) {
     v.method("OpenFactory", &Factory::OpenFactory);
 }
 
-Factory::~Factory() {
-    // The sound setting is a static event: a station freed without its hooks (one that never
-    // became active) must not stay subscribed to it.
-    UnsubscribeSound();
-}
-
 void Factory::Initialize() {
-    if (_subscribedToSound) return;
-    AudioController::OnSoundToggled += engine::Delegate<bool>(this, &Factory::ToggleSound);
-    _subscribedToSound = true;
+    if (_soundToggled.Connected()) return;
+    _soundToggled = AudioController::OnSoundToggled.Connect(this, &Factory::ToggleSound);
 }
 
 void Factory::ToggleSound(bool isMuted) {
@@ -72,9 +65,8 @@ void Factory::OnMouseClick() {
 }
 
 void Factory::Start() {
-    if (!_stateController || _subscribedToStates) return;
-    _stateController->OnStateChanged += engine::Delegate<>(this, &Factory::StateChanged);
-    _subscribedToStates = true;
+    if (!_stateController || _stateChanged.Connected()) return;
+    _stateChanged = _stateController->OnStateChanged.Connect(this, &Factory::StateChanged);
 }
 
 void Factory::StateChanged() {
@@ -95,16 +87,8 @@ void Factory::StateChanged() {
 }
 
 void Factory::Destroy() {
-    if (_subscribedToStates && _stateController)
-        _stateController->OnStateChanged -= engine::Delegate<>(this, &Factory::StateChanged);
-    _subscribedToStates = false;
-    UnsubscribeSound();
-}
-
-void Factory::UnsubscribeSound() {
-    if (!_subscribedToSound) return;
-    AudioController::OnSoundToggled -= engine::Delegate<bool>(this, &Factory::ToggleSound);
-    _subscribedToSound = false;
+    _stateChanged.Reset();
+    _soundToggled.Reset();
 }
 
 void Factory::OnDestroy() { Destroy(); }

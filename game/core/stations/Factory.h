@@ -30,7 +30,6 @@ public:
     static constexpr int _readyState = 5;
 
     Factory() = default;
-    ~Factory() override;
 
     // A tap on an unpacked station (the line opens or closes its bubble on it).
     engine::Event<> OnFactoryMouseClick;
@@ -76,14 +75,14 @@ protected:
 
 private:
     void StateChanged();
-    void UnsubscribeSound();
     unsigned CurrentState() const;
 
     EFactoryStatus _status = EFactoryStatus::unavaliable;
     StateController* _stateController = nullptr;
     IAudioSource* _workingStateAudio = nullptr;
-    bool _subscribedToStates = false;
-    bool _subscribedToSound = false;
+    engine::Subscription _stateChanged;
+    // To a static event: also dropped for a station freed without its hooks (never active).
+    engine::Subscription _soundToggled;
 };
 
 }  // namespace game

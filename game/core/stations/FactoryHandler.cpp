@@ -39,11 +39,6 @@ void FactoryHandler::Fields(engine::FieldVisitor& v, FactoryHandler& self) {
     v.method("UpgradeFactoryHandler", &FactoryHandler::UpgradeFactoryHandler);
 }
 
-FactoryHandler::~FactoryHandler() {
-    // The currency events are static: a line freed without its hooks must not stay on them.
-    UnsubscribeFromCurrencies();
-}
-
 std::string FactoryHandler::PrefName(std::string_view postfix) const {
     return std::string(ToString(_producedResource.type())) + "_" + std::string(postfix);
 }
@@ -134,12 +129,11 @@ void FactoryHandler::Load() {
         factory->gameObject().SetActive(false);
     }
 
-    if (!_subscribedToCurrencies) {
-        CurrencyController::OnCurrencyPut +=
-            engine::Delegate<ECurrencyType, ScalableCurrency>(this, &FactoryHandler::CheckIfUpdateAvaliable);
-        CurrencyController::OnCurrencyWithdrawn +=
-            engine::Delegate<ECurrencyType, ScalableCurrency>(this, &FactoryHandler::CheckIfUpdateAvaliable);
-        _subscribedToCurrencies = true;
+    if (_currencySubscriptions.empty()) {
+        _currencySubscriptions.push_back(
+            CurrencyController::OnCurrencyPut.Connect(this, &FactoryHandler::CheckIfUpdateAvaliable));
+        _currencySubscriptions.push_back(
+            CurrencyController::OnCurrencyWithdrawn.Connect(this, &FactoryHandler::CheckIfUpdateAvaliable));
     }
 
     if (_uiProvider) _uiProvider->Initialize(_producedResource.type());
@@ -207,7 +201,9 @@ void FactoryHandler::OpenFactoryAtIndex(int index, bool asNew) {
     if (asNew) {
         // It waits in its box for the player's tap.
         factory->Occupy();
-        factory->OnBecameFirstAvaliable += engine::Delegate<Factory*>(this, &FactoryHandler::OnFactoryBecameAvaliable);
+        if (_unpackSubscriptions.size() < _factories.size()) _unpackSubscriptions.resize(_factories.size());
+        _unpackSubscriptions[static_cast<std::size_t>(index)] =
+            factory->OnBecameFirstAvaliable.Connect(this, &FactoryHandler::OnFactoryBecameAvaliable);
         OnNewFactoryInBoxCame.Invoke();
     } else {
         factory->OpenFactory();
@@ -216,7 +212,9 @@ void FactoryHandler::OpenFactoryAtIndex(int index, bool asNew) {
 }
 
 void FactoryHandler::OnFactoryBecameAvaliable(Factory* factory) {
-    factory->OnBecameFirstAvaliable -= engine::Delegate<Factory*>(this, &FactoryHandler::OnFactoryBecameAvaliable);
+    const auto at = std::find(_factories.begin(), _factories.end(), factory);
+    const auto index = static_cast<std::size_t>(at - _factories.begin());
+    if (index < _unpackSubscriptions.size()) _unpackSubscriptions[index].Reset();
     OnAnyFactoryOpened.Invoke(factory, &_producedResource);
 }
 
@@ -349,33 +347,21 @@ void FactoryHandler::OnMouseClick() {
 
 void FactoryHandler::Start() {
     for (Factory* factory : _factories) {
-        factory->OnResourceReady += engine::Delegate<Factory*>(this, &FactoryHandler::SendFactoryVacant);
-        factory->OnFactoryMouseClick += engine::Delegate<>(this, &FactoryHandler::OnMouseClick);
+        _factorySubscriptions.push_back(factory->OnResourceReady.Connect(this, &FactoryHandler::SendFactoryVacant));
+        _factorySubscriptions.push_back(factory->OnFactoryMouseClick.Connect(this, &FactoryHandler::OnMouseClick));
     }
     OnNeedToSave.Clear();
-    OnNeedToSave += engine::Delegate<>(this, &FactoryHandler::SaveInternal);
+    _saving = OnNeedToSave.Connect(this, &FactoryHandler::SaveInternal);
     CheckIfUpdateAvaliable(ECurrencyType::coins, CurrencyController::GetCurrentBalance(ECurrencyType::coins));
     OnAnyFactoryOpened.Invoke(nullptr, nullptr);
 }
 
-void FactoryHandler::UnsubscribeFromCurrencies() {
-    if (!_subscribedToCurrencies) return;
-    CurrencyController::OnCurrencyPut -=
-        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &FactoryHandler::CheckIfUpdateAvaliable);
-    CurrencyController::OnCurrencyWithdrawn -=
-        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &FactoryHandler::CheckIfUpdateAvaliable);
-    _subscribedToCurrencies = false;
-}
-
 void FactoryHandler::OnDestroy() {
-    UnsubscribeFromCurrencies();
+    _currencySubscriptions.clear();
     OnNeedToSave.Invoke();
-    for (Factory* factory : _factories) {
-        factory->OnResourceReady -= engine::Delegate<Factory*>(this, &FactoryHandler::SendFactoryVacant);
-        factory->OnFactoryMouseClick -= engine::Delegate<>(this, &FactoryHandler::OnMouseClick);
-        factory->OnBecameFirstAvaliable -= engine::Delegate<Factory*>(this, &FactoryHandler::OnFactoryBecameAvaliable);
-        factory->Destroy();
-    }
+    _factorySubscriptions.clear();
+    _unpackSubscriptions.clear();
+    for (Factory* factory : _factories) factory->Destroy();
 }
 
 }  // namespace game

@@ -47,7 +47,6 @@ public:
     static constexpr std::string_view _upgradePricePrefNamePostfix = "upgrade_price";
 
     FactoryHandler() = default;
-    ~FactoryHandler() override;
 
     // After each upgrade.
     engine::Event<FactoryHandler*> OnFactoryHandlerUpgrade;
@@ -154,7 +153,6 @@ private:
     void SendFactoryVacant(Factory* factory);
     void SaveInternal();
     void UpdateUIInfoBubble();
-    void UnsubscribeFromCurrencies();
     // The saved amount under `postfix`, or `current` when none (or no readable one) is saved.
     ScalableCurrency LoadAmount(std::string_view postfix, const ScalableCurrency& current) const;
 
@@ -187,7 +185,12 @@ private:
     float _productionTimeMultiplier = 1.0f;
     float _resourcePriceMultiplier = 1.0f;
 
-    bool _subscribedToCurrencies = false;
+    // The currency events are static: these also go for a line freed without its hooks.
+    std::vector<engine::Subscription> _currencySubscriptions;
+    std::vector<engine::Subscription> _factorySubscriptions;
+    // Per station, while it waits in its box to be unpacked.
+    std::vector<engine::Subscription> _unpackSubscriptions;
+    engine::Subscription _saving;
 };
 
 }  // namespace game
