@@ -14,6 +14,7 @@
 #include "engine/render/ShapeTextures.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "game/ui/GameArt.h"
 
 namespace engine {
 namespace {
@@ -35,7 +36,7 @@ public:
         cache = std::make_unique<TextureCache>(*device);
         atlas = std::make_unique<EmojiAtlas>(*cache);
         text = std::make_unique<TextRenderer>(*device, atlas.get());
-        atlas->Register(EmojiAtlas::GameTable());
+        atlas->Register(game::GameArt::EmojiTable());
         CheckerStyle floor;
         floor.height = 660;
         floor.diamond = true;

@@ -1,7 +1,8 @@
 #pragma once
-// The sound services of a run: the output device and the game's clips by name. Runs without
+// The sound services of a run: the output device and the clips the game hands over, by name. Runs without
 // sound use the null device, so every source still keeps its play and mute state.
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioLibrary.h"
@@ -10,8 +11,8 @@ namespace engine {
 
 class Audio {
 public:
-    // Opens the default output (falling back to a silent driver), or none at all.
-    explicit Audio(bool withOutput);
+    // Opens the default output (falling back to a silent driver), or none at all, and makes the clips.
+    Audio(bool withOutput, const std::vector<ClipRecipe>& clips);
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 

@@ -10,9 +10,7 @@ Graphics::Graphics(const RenderDeviceOptions& options)
     : _device(std::make_unique<RenderDevice>(options)),
       _textures(std::make_unique<TextureCache>(*_device)),
       _emoji(std::make_unique<EmojiAtlas>(*_textures)),
-      _text(std::make_unique<TextRenderer>(*_device, _emoji.get())) {
-    _emoji->Register(EmojiAtlas::GameTable());
-}
+      _text(std::make_unique<TextRenderer>(*_device, _emoji.get())) {}
 
 const Sprite* Graphics::FindSprite(std::string_view name) {
     if (name.empty()) return nullptr;

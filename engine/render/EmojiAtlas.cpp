@@ -34,50 +34,6 @@ EmojiAtlas::EmojiAtlas(TextureCache& cache, const std::string& fontPath) : _cach
 
 EmojiAtlas::~EmojiAtlas() = default;
 
-std::vector<EmojiEntry> EmojiAtlas::GameTable() {
-    const std::string items = "Sprites/ResourceIcons/";
-    const std::string people = "Sprites/Characters/";
-    const std::string ui = "Sprites/UI/";
-    const SDL_FPoint feet{0.5f, 1.0f};
-    return {
-        // Items, named as their item types so "{folder}/{type}" finds them.
-        {items + "coffee", {"\u2615"}},
-        {items + "hotDog", {"\U0001F32D"}},
-        {items + "donut", {"\U0001F369"}},
-        {items + "lemonade", {"\U0001F34B", "\U0001F9C3"}},
-        {items + "sandwich", {"\U0001F96A"}},
-        {items + "pretzel", {"\U0001F968"}},
-        {items + "soda", {"\U0001F964"}},
-        {items + "bagel", {"\U0001F96F"}},
-        {items + "salad", {"\U0001F957"}},
-        // The completed-order icon lives beside the items.
-        {items + "heart", {"\u2764\uFE0F"}},
-        {items + "coin", {"\U0001FA99", "\U0001F4B0"}},
-        {items + "gem", {"\U0001F48E"}},
-        {items + "star", {"\u2B50"}},
-        {items + "box", {"\U0001F4E6"}},
-        // Characters stand on their feet.
-        {people + "cook", {"\U0001F9D1\u200D\U0001F373", "\U0001F468\u200D\U0001F373"}, feet},
-        {people + "waiter", {"\U0001F935", "\U0001F9D1\u200D\U0001F4BC"}, feet},
-        {people + "customer_0", {"\U0001F9D1"}, feet},
-        {people + "customer_1", {"\U0001F9D1\U0001F3FB"}, feet},
-        {people + "customer_2", {"\U0001F9D1\U0001F3FC"}, feet},
-        {people + "customer_3", {"\U0001F9D1\U0001F3FD"}, feet},
-        {people + "customer_4", {"\U0001F9D1\U0001F3FE"}, feet},
-        {people + "customer_5", {"\U0001F9D1\U0001F3FF"}, feet},
-        // Interface icons.
-        {ui + "gear", {"\u2699\uFE0F"}},
-        {ui + "lock", {"\U0001F512"}},
-        {ui + "hand_pointer", {"\U0001F446"}},
-        {ui + "speaker", {"\U0001F50A"}},
-        {ui + "muted", {"\U0001F507"}},
-        {ui + "music", {"\U0001F3B5"}},
-        {ui + "clock", {"\u23F1\uFE0F", "\u23F0"}},
-        {ui + "arrow_up", {"\u2B06\uFE0F"}},
-        {ui + "exclamation", {"\u2757"}},
-    };
-}
-
 std::optional<Image> EmojiAtlas::RenderGlyph(std::string_view sequence) const {
     if (sequence.empty()) return std::nullopt;
     for (std::size_t pos = 0; pos < sequence.size();) {

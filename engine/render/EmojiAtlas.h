@@ -1,8 +1,8 @@
 #pragma once
 // Colour emoji as sprites. Glyphs of Noto Color Emoji (a one-strike bitmap font, 136×128)
 // are rendered once and packed, with three smaller copies each, into shared atlas
-// textures, so a scene of emoji art draws from a handful of textures. The game's
-// art is registered by name in the TextureCache; text asks for any other emoji on the fly.
+// textures, so a scene of emoji art draws from a handful of textures. The art a game
+// hands over is registered by name in the TextureCache; text asks for any other emoji on the fly.
 #include <SDL.h>
 
 #include <memory>
@@ -22,7 +22,7 @@ namespace engine {
 class TextureCache;
 
 struct EmojiEntry {
-    std::string name;                     // sprite name, e.g. "Sprites/ResourceIcons/coffee"
+    std::string name;                     // the sprite name the art is registered under
     std::vector<std::string> candidates;  // emoji sequences, the first the font draws wins
     SDL_FPoint pivot{0.5f, 0.5f};
 };
@@ -47,11 +47,6 @@ public:
     ~EmojiAtlas();
     EmojiAtlas(const EmojiAtlas&) = delete;
     EmojiAtlas& operator=(const EmojiAtlas&) = delete;
-
-    // The game's emoji art: food items, heart, coin, gem, star and box under
-    // "Sprites/ResourceIcons/", cook, waiter and customer skins under "Sprites/Characters/",
-    // interface icons under "Sprites/UI/".
-    static std::vector<EmojiEntry> GameTable();
 
     // Renders each entry's first drawable candidate and registers it in the cache under the
     // entry's name. A fallback or a missing emoji is logged; the result says which was used.

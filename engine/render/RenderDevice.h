@@ -21,7 +21,7 @@ enum class RendererKind {
 };
 
 struct RenderDeviceOptions {
-    std::string title = "Corner Bistro";
+    std::string title;  // the window's title: the game's name
     int logicalWidth = 540;
     int logicalHeight = 960;
     // Initial window size in screen coordinates; 0 = the logical size, shrunk to fit the display.

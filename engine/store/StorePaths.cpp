@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -25,9 +26,18 @@ std::string_view HomeFolder() {
     return {};
 }
 
+// A name that is not one folder would put the save somewhere else entirely.
+void CheckFolderName(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        throw std::invalid_argument("the save folder must be one plain folder name, not '" + std::string(name) + "'");
+}
+
 }  // namespace
 
-std::filesystem::path StorePaths::DataFolderFor(std::string_view xdgDataHome, std::string_view home) {
+std::filesystem::path StorePaths::DataFolderFor(std::string_view xdgDataHome, std::string_view home,
+                                                std::string_view folderName) {
+    CheckFolderName(folderName);
     std::filesystem::path base;
     if (!xdgDataHome.empty() && std::filesystem::path(xdgDataHome).is_absolute()) {
         base = std::filesystem::path(xdgDataHome);
@@ -37,13 +47,13 @@ std::filesystem::path StorePaths::DataFolderFor(std::string_view xdgDataHome, st
         // No home at all: the working folder is the only place left to keep a save.
         base = std::filesystem::path(".local") / "share";
     }
-    return base / kFolderName;
+    return base / folderName;
 }
 
-std::filesystem::path StorePaths::DataFolder() {
+std::filesystem::path StorePaths::DataFolder(std::string_view folderName) {
     const std::string_view home = HomeFolder();
     if (home.empty()) Log::Warning("No home folder is known; saved state goes under the working folder");
-    std::filesystem::path folder = DataFolderFor(Environment("XDG_DATA_HOME"), home);
+    std::filesystem::path folder = DataFolderFor(Environment("XDG_DATA_HOME"), home, folderName);
 
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) {
@@ -59,6 +69,8 @@ std::filesystem::path StorePaths::DataFolder() {
     return folder;
 }
 
-std::filesystem::path StorePaths::SaveFile() { return DataFolder() / kSaveFileName; }
+std::filesystem::path StorePaths::SaveFile(std::string_view folderName) {
+    return DataFolder(folderName) / kSaveFileName;
+}
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/StorePaths.h"
+#include "game/app/GameInfo.h"
 #include "game/app/GameVersion.h"
 
 namespace game {
@@ -59,7 +60,7 @@ void AnalyticsManager::Awake() {
 }
 
 std::filesystem::path AnalyticsManager::ReportFile() const {
-    const std::filesystem::path folder = _reportFolder.empty() ? engine::StorePaths::DataFolder() : _reportFolder;
+    const std::filesystem::path folder = _reportFolder.empty() ? engine::StorePaths::DataFolder(GameInfo::kSaveFolder) : _reportFolder;
     return folder / _reportFileName;
 }
 

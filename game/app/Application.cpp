@@ -22,9 +22,11 @@
 #include "engine/store/StorePaths.h"
 #include "game/app/AnalyticsKit.h"
 #include "game/app/AnalyticsManager.h"
+#include "game/app/GameInfo.h"
 #include "game/app/Autoplayer.h"
 #include "game/economy/ScalableCurrency.h"
 #include "game/ui/GameArt.h"
+#include "game/ui/GameAudio.h"
 
 namespace game {
 namespace {
@@ -161,7 +163,7 @@ void Application::CreateEngine() {
         _throwawayFolder = folder;
         storePath = _throwawayFolder / engine::StorePaths::kSaveFileName;
     } else {
-        storePath = engine::StorePaths::SaveFile();
+        storePath = engine::StorePaths::SaveFile(GameInfo::kSaveFolder);
     }
     _storeFolder = std::filesystem::absolute(storePath).parent_path();
     services.store = std::make_unique<engine::SqliteKeyValueStore>(storePath.string());
@@ -360,6 +362,7 @@ int Application::Run() {
         if (screenshot || _offscreen || !_options.headless) {
             const bool hidden = screenshot || _offscreen;
             engine::RenderDeviceOptions render;
+            render.title = GameInfo::kTitle;
             render.headless = hidden;
             render.renderer = hidden ? engine::RendererKind::Software : engine::RendererKind::Accelerated;
             if (hidden && !std::getenv("SDL_VIDEODRIVER")) render.videoDriver = "dummy";
@@ -368,7 +371,7 @@ int Application::Run() {
         }
         // Only a window plays sound; without one, sources keep their state and make nothing,
         // and no clip is synthesised (it would slow the start of every headless run).
-        if (!_options.headless && !screenshot && !_offscreen) _audio = std::make_unique<engine::Audio>(true);
+        if (!_options.headless && !screenshot && !_offscreen) _audio = std::make_unique<engine::Audio>(true, GameAudio::Clips());
         CreateEngine();
         _engine->setGraphics(_graphics.get());
         _engine->setAudio(_audio.get());
@@ -385,7 +388,7 @@ int Application::Run() {
         // The save is left as it is; a player who started from a launcher sees no terminal.
         engine::Log::Error(std::string("The game cannot start. ") + e.what());
         if (_graphics && !screenshot && !_offscreen)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Corner Bistro", e.what(), nullptr);
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, GameInfo::kTitle, e.what(), nullptr);
         return 1;
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());

@@ -1,4 +1,4 @@
-#include "engine/audio/SoundSynth.h"
+#include "game/ui/SoundSynth.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,9 @@
 #include <span>
 #include <vector>
 
-namespace engine {
+namespace game {
+
+using engine::PcmBuffer;
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
@@ -400,4 +402,4 @@ PcmBuffer SoundSynth::Music() const {
     return {std::move(out), sr};
 }
 
-}  // namespace engine
+}  // namespace game

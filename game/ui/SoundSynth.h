@@ -10,7 +10,7 @@
 
 #include "engine/audio/PcmBuffer.h"
 
-namespace engine {
+namespace game {
 
 class SoundSynth {
 public:
@@ -30,19 +30,19 @@ public:
     int SampleRate() const { return _sampleRate; }
 
     // A short, soft tap for buttons (50 ms).
-    PcmBuffer Click() const;
+    engine::PcmBuffer Click() const;
     // A coin "ka-ching": a short note and a ringing fourth above it (0.6 s).
-    PcmBuffer Revenue() const;
+    engine::PcmBuffer Revenue() const;
     // A cartoon "mm-hm": two hummed syllables, the second rising (0.55 s).
-    PcmBuffer Voice() const;
+    engine::PcmBuffer Voice() const;
     // Soft footsteps, left and right (loop).
-    PcmBuffer Walking() const;
+    engine::PcmBuffer Walking() const;
     // Kitchen sizzle with the odd clink of a utensil (loop).
-    PcmBuffer Working() const;
+    engine::PcmBuffer Working() const;
     // A bright rising sparkle for a collected tip (0.4 s).
-    PcmBuffer Tip() const;
+    engine::PcmBuffer Tip() const;
     // Background music: melody, bass, off-beat chords and a light shaker in C major (loop).
-    PcmBuffer Music() const;
+    engine::PcmBuffer Music() const;
 
 private:
     std::uint32_t StreamSeed(std::uint32_t salt) const;
@@ -51,4 +51,4 @@ private:
     int _sampleRate;
 };
 
-}  // namespace engine
+}  // namespace game

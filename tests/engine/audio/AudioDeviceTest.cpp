@@ -10,7 +10,8 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundClip.h"
-#include "engine/audio/SoundSynth.h"
+#include "game/ui/GameAudio.h"
+#include "game/ui/SoundSynth.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -20,7 +21,7 @@ using engine::AudioLibrary;
 using engine::AudioSource;
 using engine::LogLevel;
 using engine::SoundClip;
-using engine::SoundSynth;
+using game::SoundSynth;
 
 // Log lines with their levels, for as long as it lives.
 class LevelLog {
@@ -106,8 +107,8 @@ TEST_P(NullAudioDeviceTest, EveryCallIsHarmless) {
     AudioSource copy = source;
     EXPECT_TRUE(copy.IsMuted());
 
-    const AudioLibrary library(device);
-    for (auto name : AudioLibrary::kClipNames) {
+    const AudioLibrary library(device, game::GameAudio::Clips());
+    for (auto name : game::GameAudio::kClipNames) {
         ASSERT_NE(library.Find(name), nullptr) << name;
         EXPECT_TRUE(library.Get(name).Empty()) << name;
         EXPECT_GT(library.Get(name).Duration(), 0.0) << name;

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -13,7 +14,13 @@ namespace {
 using engine::AudioDevice;
 using engine::AudioLibrary;
 using engine::AudioSource;
-using engine::SoundSynth;
+using engine::ClipRecipe;
+using engine::PcmBuffer;
+
+// A clip of `seconds` of a quiet tone at whatever rate the library asks for.
+ClipRecipe Tone(const char* name, double seconds, bool loop) {
+    return {name, [seconds](int rate) { return PcmBuffer{std::vector<float>(std::size_t(seconds * rate), 0.1f), rate}; }, loop};
+}
 
 AudioDevice DummyDevice() {
     AudioDevice::Options options;
@@ -26,29 +33,22 @@ class AudioLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(device.IsOpen()); }
     AudioDevice device = DummyDevice();
-    AudioLibrary library{device};
+    AudioLibrary library{device, {Tone("click", 0.05, false), Tone("music", 2.0, true), Tone("click", 1.0, true)}};
 };
 
-TEST_F(AudioLibraryTest, HasEveryClipOfTheGameWithItsSynthesisedLength) {
-    const SoundSynth synth;
-    const std::pair<std::string_view, double> expected[] = {
-        {"click", synth.Click().Duration()},     {"revenue", synth.Revenue().Duration()},
-        {"voice", synth.Voice().Duration()},     {"walking", synth.Walking().Duration()},
-        {"working", synth.Working().Duration()}, {"tip", synth.Tip().Duration()},
-        {"music", synth.Music().Duration()},
-    };
-    ASSERT_EQ(std::size(expected), AudioLibrary::kClipNames.size());
-    for (const auto& [name, seconds] : expected) {
-        const auto* clip = library.Find(name);
-        ASSERT_NE(clip, nullptr) << name;
-        EXPECT_FALSE(clip->Empty()) << name;
-        EXPECT_NEAR(clip->Duration(), seconds, 1e-6) << name;
-    }
+TEST_F(AudioLibraryTest, MakesEveryClipItIsGivenAtTheDeviceRate) {
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"click", "music"}));
+    EXPECT_NEAR(library.Get("music").Duration(), 2.0, 1e-3);
+    EXPECT_TRUE(library.IsLoop("music"));
+    // A name given twice keeps the first recipe.
+    EXPECT_NEAR(library.Get("click").Duration(), 0.05, 1e-3);
+    EXPECT_FALSE(library.IsLoop("click"));
+    EXPECT_FALSE(library.IsLoop("trumpet"));
 }
 
 TEST_F(AudioLibraryTest, ClipsPlayThroughASource) {
     AudioSource music(device);
-    music.Play(library.Get("music"), AudioLibrary::IsLoop("music"));
+    music.Play(library.Get("music"), library.IsLoop("music"));
     AudioSource click(device);
     click.Play(library.Get("click"));
     EXPECT_TRUE(music.IsPlaying());

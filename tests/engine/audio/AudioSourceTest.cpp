@@ -18,7 +18,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/PcmBuffer.h"
 #include "engine/audio/SoundClip.h"
-#include "engine/audio/SoundSynth.h"
+#include "game/ui/SoundSynth.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(AudioSourceTest, PlaysUntilStopped) {
 }
 
 TEST_F(AudioSourceTest, AOneShotEndsByItself) {
-    const SoundClip click = SoundClip::FromPcm(device, engine::SoundSynth().Click());
+    const SoundClip click = SoundClip::FromPcm(device, game::SoundSynth().Click());
     AudioSource source(device);
     source.Play(click);
     EXPECT_TRUE(source.IsPlaying());

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderFixture.h"
+#include "game/ui/GameArt.h"
 
 namespace engine {
 namespace {
@@ -32,7 +33,7 @@ protected:
 };
 
 TEST_F(EmojiAtlasTest, EveryGameNameRendersNonEmpty) {
-    const std::vector<EmojiEntry> table = EmojiAtlas::GameTable();
+    const std::vector<EmojiEntry> table = game::GameArt::EmojiTable();
     LogCapture log;
     const std::vector<EmojiResolution> resolved = atlas->Register(table);
     ASSERT_EQ(resolved.size(), table.size());
@@ -57,7 +58,7 @@ TEST_F(EmojiAtlasTest, EveryGameNameRendersNonEmpty) {
 }
 
 TEST_F(EmojiAtlasTest, ItemIconsUseTheItemTypeNames) {
-    atlas->Register(EmojiAtlas::GameTable());
+    atlas->Register(game::GameArt::EmojiTable());
     for (const char* item : {"coffee", "hotDog", "donut", "lemonade", "sandwich", "pretzel", "soda", "bagel", "salad", "heart"})
         EXPECT_NE(cache->FindSprite(std::string("Sprites/ResourceIcons/") + item), nullptr) << item;
     for (int skin = 0; skin < 6; ++skin)
@@ -82,7 +83,7 @@ TEST_F(EmojiAtlasTest, FallsBackToTheNextCandidateAndReportsMissingOnes) {
 }
 
 TEST_F(EmojiAtlasTest, GlyphsForTextAreMadeOnceAndShared) {
-    atlas->Register(EmojiAtlas::GameTable());
+    atlas->Register(game::GameArt::EmojiTable());
     const Sprite* coffee = atlas->Glyph("\u2615");
     ASSERT_NE(coffee, nullptr);
     EXPECT_EQ(coffee->texture, cache->GetSprite("Sprites/ResourceIcons/coffee").texture);

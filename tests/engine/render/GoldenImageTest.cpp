@@ -9,6 +9,7 @@
 #include "engine/render/RenderFixture.h"
 #include "engine/render/ShapeTextures.h"
 #include "engine/render/TextRenderer.h"
+#include "game/ui/GameArt.h"
 
 namespace engine {
 namespace {
@@ -27,7 +28,7 @@ protected:
     }
 
     Image DrawScene() {
-        atlas->Register(EmojiAtlas::GameTable());
+        atlas->Register(game::GameArt::EmojiTable());
         CheckerStyle floor;
         floor.width = 240;
         floor.height = 200;

@@ -10,6 +10,7 @@
 #include "engine/render/RenderFixture.h"
 #include "engine/render/ShapeTextures.h"
 #include "engine/render/TextRenderer.h"
+#include "game/ui/GameArt.h"
 
 namespace engine {
 namespace {
@@ -28,7 +29,7 @@ protected:
     }
 
     void MakeArt() {
-        atlas->Register(EmojiAtlas::GameTable());
+        atlas->Register(game::GameArt::EmojiTable());
         ShapeTextures::AddGradient(*cache, "wall", 16, 300, {253, 231, 196, 255}, {240, 198, 146, 255}, GradientKind::Vertical);
         CheckerStyle floor;
         floor.width = 540;

@@ -1,4 +1,4 @@
-#include "engine/audio/SoundSynth.h"
+#include "game/ui/SoundSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace {
 
 using engine::PcmBuffer;
-using engine::SoundSynth;
+using game::SoundSynth;
 
 struct SoundCase {
     std::string name;
