@@ -15,16 +15,10 @@ void AbstractClient::Fields(engine::FieldVisitor& v, AbstractClient& self) {
     v("_voiceSoundAudioSource", self._voiceSoundAudioSource);
 }
 
-AbstractClient::~AbstractClient() {
-    // The sound setting is a static event: a customer freed without its hooks must leave it.
-    UnsubscribeSound();
-}
-
 void AbstractClient::Initialize(float speed) {
     SetMovingSpeed(speed);
-    if (_subscribedToSound) return;
-    AudioController::OnSoundToggled += engine::Delegate<bool>(this, &AbstractClient::ToggleSound);
-    _subscribedToSound = true;
+    if (_soundToggled.Connected()) return;
+    _soundToggled = AudioController::OnSoundToggled.Connect(this, &AbstractClient::ToggleSound);
 }
 
 void AbstractClient::RecieveOrder(Resource* resource) {
@@ -44,20 +38,9 @@ void AbstractClient::ToggleSound(bool isMuted) {
 
 void AbstractClient::ProceedPathEndReached(WayPoint*) { OnClientReachedPathEnd.Invoke(this); }
 
-void AbstractClient::UnsubscribeSound() {
-    if (!_subscribedToSound) return;
-    AudioController::OnSoundToggled -= engine::Delegate<bool>(this, &AbstractClient::ToggleSound);
-    _subscribedToSound = false;
-}
-
 // Subscribed as soon as the customer exists, so that no walk can end unheard.
 void AbstractClient::Awake() {
-    OnPathEndReached += engine::Delegate<WayPoint*>(this, &AbstractClient::ProceedPathEndReached);
-}
-
-void AbstractClient::OnDestroy() {
-    OnPathEndReached -= engine::Delegate<WayPoint*>(this, &AbstractClient::ProceedPathEndReached);
-    UnsubscribeSound();
+    _pathEndReached = OnPathEndReached.Connect(this, &AbstractClient::ProceedPathEndReached);
 }
 
 }  // namespace game

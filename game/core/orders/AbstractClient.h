@@ -16,7 +16,6 @@ class WayPoint;
 
 class AbstractClient : public BaseCharacter {
 public:
-    ~AbstractClient() override;
 
     // One item has been handed over.
     engine::Event<Resource*, AbstractClient*> OnPartOfOrderDelivered;
@@ -42,14 +41,14 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void ProceedPathEndReached(WayPoint* wayPoint);
-    void UnsubscribeSound();
 
     IPlayableAudioSource* _voiceSoundAudioSource = nullptr;
-    bool _subscribedToSound = false;
+    engine::Subscription _pathEndReached;
+    // To a static event: also dropped for a customer freed without its hooks.
+    engine::Subscription _soundToggled;
 };
 
 }  // namespace game

@@ -47,7 +47,7 @@ void AbstractWorker::MakeAvaliable() {
     _currTask.reset();
     ShowRoundBar(false);
     if (!_stateController || _stateController->currentState() == static_cast<unsigned>(_workingState)) return;
-    UnsubscribeFromStates();
+    _stateChanged.Reset();
     _stateController->SetCustomStartState(_workingState);
     _stateController->ChangeState(_workingState);
 }
@@ -59,20 +59,13 @@ void AbstractWorker::InitializeStateController() {
 void AbstractWorker::StateControllerStateChanged() {
     if (!_stateController || _stateController->currentState() != static_cast<unsigned>(_workingState)) return;
     MakeAvaliable();
-    UnsubscribeFromStates();
+    _stateChanged.Reset();
     OnBecameFirstAvaliable.Invoke(this);
 }
 
 void AbstractWorker::SubscribeToStates() {
-    if (_subscribedToStates || !_stateController) return;
-    _stateController->OnStateChanged += engine::Delegate<>(this, &AbstractWorker::StateControllerStateChanged);
-    _subscribedToStates = true;
-}
-
-void AbstractWorker::UnsubscribeFromStates() {
-    if (!_subscribedToStates) return;
-    _stateController->OnStateChanged -= engine::Delegate<>(this, &AbstractWorker::StateControllerStateChanged);
-    _subscribedToStates = false;
+    if (_stateChanged.Connected() || !_stateController) return;
+    _stateChanged = _stateController->OnStateChanged.Connect(this, &AbstractWorker::StateControllerStateChanged);
 }
 
 void AbstractWorker::OnMouseClick() {
@@ -143,9 +136,7 @@ void AbstractWorker::ProceedPathEndReached(WayPoint*) {
                 engine::Log::Error("Worker '" + gameObject().name() + "' reached a station for a task without one");
                 break;
             }
-            UnsubscribeFromFactory();
-            factory->OnResourceReady += engine::Delegate<Factory*>(this, &AbstractWorker::ProceedFactoryResourceReady);
-            _subscribedFactory = factory;
+            _factoryReady = factory->OnResourceReady.Connect(this, &AbstractWorker::ProceedFactoryResourceReady);
             factory->StartCreatingResource();
             // A station that takes no time has the item ready inside the call above, and this
             // worker may already be on its way with it: then there is nothing to show here.
@@ -176,16 +167,10 @@ void AbstractWorker::ProceedPathEndReached(WayPoint*) {
 
 void AbstractWorker::ProceedFactoryResourceReady(Factory* factory) {
     if (!_currTask || factory != _currTask->factory) throw std::runtime_error("Wrong factory subscription");
-    UnsubscribeFromFactory();
+    _factoryReady.Reset();
     _currTask->factory = nullptr;
     SetIdleAnimation();
     OnTaskFinished.Invoke(_currTask);
-}
-
-void AbstractWorker::UnsubscribeFromFactory() {
-    if (!_subscribedFactory) return;
-    _subscribedFactory->OnResourceReady -= engine::Delegate<Factory*>(this, &AbstractWorker::ProceedFactoryResourceReady);
-    _subscribedFactory = nullptr;
 }
 
 std::string AbstractWorker::ChooseAngle(const WayPoint& relatively) const {
@@ -227,13 +212,7 @@ engine::Routine AbstractWorker::ProceedRoundBar() {
 
 // Subscribed as soon as the worker exists: a hired copy may be sent off before it starts.
 void AbstractWorker::Awake() {
-    OnPathEndReached += engine::Delegate<WayPoint*>(this, &AbstractWorker::ProceedPathEndReached);
-}
-
-void AbstractWorker::OnDestroy() {
-    OnPathEndReached -= engine::Delegate<WayPoint*>(this, &AbstractWorker::ProceedPathEndReached);
-    UnsubscribeFromStates();
-    UnsubscribeFromFactory();
+    _pathEndReached = OnPathEndReached.Connect(this, &AbstractWorker::ProceedPathEndReached);
 }
 
 }  // namespace game

@@ -78,17 +78,14 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
     void GoToWithSound(WayPoint* wayPoint, bool toEnd);
 
 private:
     void StateControllerStateChanged();
     void SubscribeToStates();
-    void UnsubscribeFromStates();
     void ProceedPathEndReached(WayPoint* wayPoint);
     void ProceedFactoryResourceReady(Factory* factory);
-    void UnsubscribeFromFactory();
     void ShowRoundBar(bool shown);
     engine::Routine ProceedRoundBar();
 
@@ -97,9 +94,10 @@ private:
     StateController* _stateController = nullptr;
     TaskInfoPtr _currTask;
     bool _isMoving = false;
-    bool _subscribedToStates = false;
-    // The station whose ready event this worker listens to while it makes an item.
-    Factory* _subscribedFactory = nullptr;
+    engine::Subscription _pathEndReached;
+    engine::Subscription _stateChanged;
+    // To the ready event of the station making this worker's item, while it does.
+    engine::Subscription _factoryReady;
 };
 
 }  // namespace game

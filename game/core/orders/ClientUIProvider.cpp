@@ -77,13 +77,7 @@ void ClientUIProvider::Start() {
         engine::Log::Error("ClientUIProvider on '" + gameObject().name() + "' has no customer (_client)");
         return;
     }
-    _client->OnClientUIUpdate += engine::Delegate<>(this, &ClientUIProvider::SetBubble);
-    _subscribed = true;
-}
-
-void ClientUIProvider::OnDestroy() {
-    if (_subscribed) _client->OnClientUIUpdate -= engine::Delegate<>(this, &ClientUIProvider::SetBubble);
-    _subscribed = false;
+    _clientUIUpdate = _client->OnClientUIUpdate.Connect(this, &ClientUIProvider::SetBubble);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 
@@ -42,7 +43,6 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void ShowIcon(std::size_t slot, const std::string& spritePath, int amount);
@@ -53,7 +53,7 @@ private:
     engine::GameObject* _bubble = nullptr;
     ILayoutElement* _iconsContainer = nullptr;
     std::vector<IIconAmountHandler*> _icons;
-    bool _subscribed = false;
+    engine::Subscription _clientUIUpdate;
 };
 
 }  // namespace game

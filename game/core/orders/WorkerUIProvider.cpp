@@ -36,16 +36,8 @@ void WorkerUIProvider::Start() {
         engine::Log::Error("WorkerUIProvider on '" + gameObject().name() + "' has no worker (_worker)");
         return;
     }
-    _worker->OnStartDelivering += engine::Delegate<TaskInfoPtr>(this, &WorkerUIProvider::UpdateUI);
-    _worker->OnTaskFinished += engine::Delegate<TaskInfoPtr>(this, &WorkerUIProvider::UpdateUI);
-    _subscribed = true;
-}
-
-void WorkerUIProvider::OnDestroy() {
-    if (!_subscribed) return;
-    _worker->OnStartDelivering -= engine::Delegate<TaskInfoPtr>(this, &WorkerUIProvider::UpdateUI);
-    _worker->OnTaskFinished -= engine::Delegate<TaskInfoPtr>(this, &WorkerUIProvider::UpdateUI);
-    _subscribed = false;
+    _subscriptions.push_back(_worker->OnStartDelivering.Connect(this, &WorkerUIProvider::UpdateUI));
+    _subscriptions.push_back(_worker->OnTaskFinished.Connect(this, &WorkerUIProvider::UpdateUI));
 }
 
 }  // namespace game

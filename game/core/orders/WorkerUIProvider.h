@@ -5,6 +5,8 @@
 // shown and hidden by switching the label's object on and off.
 //   { "type": "WorkerUIProvider", "fields": { "_worker": { "ref": 12, "component": "Chef" },
 //     "_resourcePriceText": { "ref": 14 } } }
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/core/orders/AbstractWorker.h"
@@ -23,14 +25,13 @@ public:
 
 protected:
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void ShowLabel(bool shown);
 
     AbstractWorker* _worker = nullptr;
     ITextTarget* _resourcePriceText = nullptr;
-    bool _subscribed = false;
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game
