@@ -1,5 +1,7 @@
 #include "engine/graphics/Color.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <stdexcept>
 

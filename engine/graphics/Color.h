@@ -1,11 +1,13 @@
 #pragma once
 // A colour with components 0..1, as scene data gives it: [r, g, b, a] or "#RRGGBB[AA]".
-#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <string_view>
 
 #include "engine/scene/FieldVisitor.h"
+
+// The renderer's form; only drawing code, which includes SDL, converts to it.
+struct SDL_Color;
 
 namespace engine {
 

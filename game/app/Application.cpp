@@ -1,7 +1,5 @@
 #include "game/app/Application.h"
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -18,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/SceneRenderer.h"
+#include "engine/platform/PlatformLoop.h"
 #include "engine/store/SqliteKeyValueStore.h"
 #include "engine/store/StorePaths.h"
 #include "game/app/AnalyticsKit.h"
@@ -252,77 +251,16 @@ int Application::RunOffscreen() {
     return 0;
 }
 
-void Application::PollEvents(bool& quit) {
-    engine::Input& input = _engine->input();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: quit = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: _engine->SetApplicationPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: _engine->SetApplicationPaused(false); break;
-            // SDL has put pointer events on the logical screen already; the device only reads them.
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                    const SDL_FPoint p = _graphics->device().EventToLogical(e);
-                    input.PointerDown({p.x, p.y});
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                    const SDL_FPoint p = _graphics->device().EventToLogical(e);
-                    input.PointerUp({p.x, p.y});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                    const SDL_FPoint p = _graphics->device().EventToLogical(e);
-                    input.PointerMove({p.x, p.y});
-                }
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERUP: {
-                const SDL_FPoint p = _graphics->device().EventToLogical(e);
-                if (e.type == SDL_FINGERDOWN) input.PointerDown({p.x, p.y});
-                else input.PointerUp({p.x, p.y});
-                break;
-            }
-            case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) input.BackPressed();
-                break;
-            default: break;
-        }
-    }
-}
-
 int Application::RunWindowed() {
-    using Clock = std::chrono::steady_clock;
-    bool quit = false;
-    auto last = Clock::now();
-    const double stopAt = _options.seconds.value_or(0.0);
-    bool presented = false;
-    while (!quit && !_engine->quitRequested()) {
-        PollEvents(quit);
-        const auto now = Clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        _engine->Tick(dt);
-        RenderFrame();
-        _graphics->device().EndFrame();
-        if (!presented) {
-            presented = true;
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - _started).count();
-            engine::Log::Info("first frame presented after " + std::to_string(ms) + " ms");
-            if (_options.exitAfterFirstFrame) break;
-        }
-        if (stopAt > 0 && _engine->time().time() >= stopAt) break;
-        // Without vsync the loop would spin: keep to the target frame rate.
-        const int target = _engine->time().targetFrameRate() > 0 ? _engine->time().targetFrameRate() : 60;
-        const auto frameEnd = now + std::chrono::microseconds(1000000 / target);
-        const auto left = frameEnd - Clock::now();
-        if (left > std::chrono::milliseconds(1))
-            SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
-    }
-    _engine->SetApplicationPaused(true);
+    engine::PlatformLoopOptions loop;
+    loop.stopAtSeconds = _options.seconds.value_or(0.0);
+    loop.firstFramePresented = [this] {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - _started).count();
+        engine::Log::Info("first frame presented after " + std::to_string(ms) + " ms");
+        return _options.exitAfterFirstFrame;
+    };
+    engine::PlatformLoop::Run(*_engine, *_graphics, loop);
     return 0;
 }
 
@@ -388,7 +326,7 @@ int Application::Run() {
         // The save is left as it is; a player who started from a launcher sees no terminal.
         engine::Log::Error(std::string("The game cannot start. ") + e.what());
         if (_graphics && !screenshot && !_offscreen)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, GameInfo::kTitle, e.what(), nullptr);
+            engine::PlatformLoop::ShowError(GameInfo::kTitle, e.what());
         return 1;
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());

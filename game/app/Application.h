@@ -66,7 +66,6 @@ private:
     int RunOffscreen();
     int RenderScreenshot();
     void RenderFrame();
-    void PollEvents(bool& quit);
     void PrintSummary() const;
     // Logs an exception that stopped the run, brings the game down without saving, and returns
     // the exit code.
