@@ -10,10 +10,6 @@ namespace game {
 
 REGISTER_COMPONENT(ActiveIdleHandler, engine::Component);
 
-namespace {
-using EntryDelegate = engine::Delegate<engine::TrackEntry&>;
-}
-
 void ActiveIdleHandler::Fields(engine::FieldVisitor& v, ActiveIdleHandler& self) {
     v("_idleName", self._idleName);
     v("_activeIdleName", self._activeIdleName);
@@ -38,8 +34,8 @@ void ActiveIdleHandler::FixedUpdate() {
         _skeleton->SetAnimationName(_activeIdleName);
         if (auto entry = _skeleton->state().GetCurrentShared(0); entry && entry->animationName() == _activeIdleName) {
             _listened = std::move(entry);
-            _listened->Complete += EntryDelegate(this, &ActiveIdleHandler::OnActiveIdleComplete);
-            _listened->End += EntryDelegate(this, &ActiveIdleHandler::OnActiveIdleEnd);
+            _complete = _listened->Complete.Connect(this, &ActiveIdleHandler::OnActiveIdleComplete);
+            _end = _listened->End.Connect(this, &ActiveIdleHandler::OnActiveIdleEnd);
         } else {
             // An unknown name (logged by the skeleton): try again after another offset.
             _timer = _offset;
@@ -60,9 +56,8 @@ void ActiveIdleHandler::OnActiveIdleEnd(engine::TrackEntry&) {
 }
 
 void ActiveIdleHandler::StopListening() {
-    if (!_listened) return;
-    _listened->Complete -= EntryDelegate(this, &ActiveIdleHandler::OnActiveIdleComplete);
-    _listened->End -= EntryDelegate(this, &ActiveIdleHandler::OnActiveIdleEnd);
+    _complete.Reset();
+    _end.Reset();
     _listened.reset();
 }
 

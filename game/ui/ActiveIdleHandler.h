@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 
@@ -54,6 +55,8 @@ private:
     float _timer = 0.0f;
     // The variation being waited for.
     std::shared_ptr<engine::TrackEntry> _listened;
+    engine::Subscription _complete;  // to _listened
+    engine::Subscription _end;
 };
 
 }  // namespace game

@@ -9,10 +9,6 @@ namespace game {
 
 REGISTER_COMPONENT(PlayAndDisable, engine::Component);
 
-namespace {
-using EntryDelegate = engine::Delegate<engine::TrackEntry&>;
-}
-
 void PlayAndDisable::Fields(engine::FieldVisitor& v, PlayAndDisable& self) {
     v("_animationName", self._animationName);
     v.method("PlayAnimationAndDisable", &PlayAndDisable::PlayAnimationAndDisable);
@@ -32,7 +28,7 @@ void PlayAndDisable::PlayAnimationAndDisable() {
         skeleton->gameObject().SetActive(false);
         return;
     }
-    _listened->Complete += EntryDelegate(this, &PlayAndDisable::OnComplete);
+    _complete = _listened->Complete.Connect(this, &PlayAndDisable::OnComplete);
 }
 
 void PlayAndDisable::OnComplete(engine::TrackEntry&) {
@@ -41,8 +37,7 @@ void PlayAndDisable::OnComplete(engine::TrackEntry&) {
 }
 
 void PlayAndDisable::StopListening() {
-    if (!_listened) return;
-    _listened->Complete -= EntryDelegate(this, &PlayAndDisable::OnComplete);
+    _complete.Reset();
     _listened.reset();
 }
 

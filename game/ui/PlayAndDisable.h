@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 
@@ -38,6 +39,7 @@ private:
 
     std::string _animationName;
     std::shared_ptr<engine::TrackEntry> _listened;
+    engine::Subscription _complete;  // to _listened
 };
 
 }  // namespace game

@@ -302,7 +302,7 @@ void PersistentBoostersHandler::Start() {
 
 void PersistentBoostersHandler::OnDestroy() {
     if (!_live) return;
-    Unsubscribe();
+    _subscriptions.clear();
     for (PersistentBoosterUIProvider* card : _uiProviders) card->Deinitialize();
     Save();
     NullBoosters();
@@ -311,25 +311,16 @@ void PersistentBoostersHandler::OnDestroy() {
 }
 
 void PersistentBoostersHandler::Subscribe() {
-    TaskManager::OnStaticTaskManagerSet += engine::Delegate<>(this, &PersistentBoostersHandler::UpdateUIProviders);
-    PersistentBoosterUIProvider::OnAnyPersistentBoosterUpgradeBought +=
-        engine::Delegate<PersistentBoosterUIProvider*>(this, &PersistentBoostersHandler::UpgradeBooster);
-    SceneController::OnStartLoadingScene += engine::Delegate<>(this, &PersistentBoostersHandler::ResetSaveables);
-    CurrencyController::OnCurrencyPut +=
-        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &PersistentBoostersHandler::CheckAvaliability);
-    CurrencyController::OnCurrencyWithdrawn +=
-        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &PersistentBoostersHandler::CheckAvaliability);
-}
-
-void PersistentBoostersHandler::Unsubscribe() {
-    TaskManager::OnStaticTaskManagerSet -= engine::Delegate<>(this, &PersistentBoostersHandler::UpdateUIProviders);
-    PersistentBoosterUIProvider::OnAnyPersistentBoosterUpgradeBought -=
-        engine::Delegate<PersistentBoosterUIProvider*>(this, &PersistentBoostersHandler::UpgradeBooster);
-    SceneController::OnStartLoadingScene -= engine::Delegate<>(this, &PersistentBoostersHandler::ResetSaveables);
-    CurrencyController::OnCurrencyPut -=
-        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &PersistentBoostersHandler::CheckAvaliability);
-    CurrencyController::OnCurrencyWithdrawn -=
-        engine::Delegate<ECurrencyType, ScalableCurrency>(this, &PersistentBoostersHandler::CheckAvaliability);
+    _subscriptions.push_back(
+        TaskManager::OnStaticTaskManagerSet.Connect(this, &PersistentBoostersHandler::UpdateUIProviders));
+    _subscriptions.push_back(PersistentBoosterUIProvider::OnAnyPersistentBoosterUpgradeBought.Connect(
+        this, &PersistentBoostersHandler::UpgradeBooster));
+    _subscriptions.push_back(
+        SceneController::OnStartLoadingScene.Connect(this, &PersistentBoostersHandler::ResetSaveables));
+    _subscriptions.push_back(
+        CurrencyController::OnCurrencyPut.Connect(this, &PersistentBoostersHandler::CheckAvaliability));
+    _subscriptions.push_back(
+        CurrencyController::OnCurrencyWithdrawn.Connect(this, &PersistentBoostersHandler::CheckAvaliability));
 }
 
 }  // namespace game

@@ -115,7 +115,6 @@ private:
     // The levels read from saved text, or nothing when it is not of the id=level form.
     static std::optional<std::vector<std::pair<std::string, int>>> ParseLevels(std::string_view text);
     void Subscribe();
-    void Unsubscribe();
     void SetPushShown(bool shown);
 
     static std::optional<Boosters> _boosters;
@@ -127,6 +126,7 @@ private:
     engine::SkeletonAnimation* _push = nullptr;  // optional attention pointer
     bool _live = false;  // false for an inert second copy
     bool _initialized = false;
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game

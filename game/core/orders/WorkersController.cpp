@@ -60,10 +60,8 @@ void WorkersController::ApplyLevelSettings(int chefCount, int waiterCount, float
     _startWaitersMovingSpeed = startWaitersSpeed;
     for (Chef* chef : _chefs) chef->Initialize();
     for (Waiter* waiter : _waiters) waiter->Initialize();
-    if (!_subscribedToSound) {
-        AudioController::OnSoundToggled += engine::Delegate<bool>(this, &WorkersController::ToggleSound);
-        _subscribedToSound = true;
-    }
+    if (!_soundToggled.Connected())
+        _soundToggled = AudioController::OnSoundToggled.Connect(this, &WorkersController::ToggleSound);
 }
 
 Chef* WorkersController::GetFirstFreeChef() const { return FirstIdling(_chefs); }
@@ -222,12 +220,6 @@ void WorkersController::CheckWorkerMovingSound() {
 
 void WorkersController::ToggleSound(bool isMuted) {
     if (_walkingSoundAudioSource) _walkingSoundAudioSource->SetMute(isMuted);
-}
-
-void WorkersController::UnsubscribeSound() {
-    if (!_subscribedToSound) return;
-    AudioController::OnSoundToggled -= engine::Delegate<bool>(this, &WorkersController::ToggleSound);
-    _subscribedToSound = false;
 }
 
 // ---- hiring -----------------------------------------------------------------------------
@@ -463,7 +455,7 @@ void WorkersController::Start() {
 }
 
 void WorkersController::OnDestroy() {
-    UnsubscribeSound();
+    _soundToggled.Reset();
     for (Chef* chef : _chefs) UnsubscribeFromWorker(*chef);
     for (Waiter* waiter : _waiters) UnsubscribeFromWorker(*waiter);
     for (AbstractWorker* hire : _pendingHires) UnsubscribeFromWorker(*hire);

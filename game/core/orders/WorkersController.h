@@ -115,7 +115,6 @@ private:
     void SubscribeToAllWorkersEvents();
     void SubscribeToWorker(AbstractWorker& worker);
     void UnsubscribeFromWorker(AbstractWorker& worker);
-    void UnsubscribeSound();
 
     // Scene data.
     WayPoint* _chefSpawnPoint = nullptr;
@@ -135,7 +134,7 @@ private:
 
     // Copies hired but not yet available: not in the lists yet, and subscribed all the same.
     std::vector<AbstractWorker*> _pendingHires;
-    bool _subscribedToSound = false;
+    engine::Subscription _soundToggled;
 };
 
 }  // namespace game
