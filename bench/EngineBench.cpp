@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
+#include "engine/scene/ComponentRegistry.h"
 
 namespace {
 
@@ -27,7 +28,23 @@ void BM_FrameAndFixedStep(benchmark::State& state) {
     state.counters["ns_per_call"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * n * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FrameAndFixedStep)->Arg(1000);
+BENCHMARK(BM_FrameAndFixedStep)->Arg(0)->Arg(500)->Arg(1000)->Arg(4000);
+
+// A registered component with no frame hooks, like most of a scene's (renderers, data, windows).
+class Inert : public engine::Component {};
+REGISTER_COMPONENT(Inert, engine::Component);
+
+// One frame with one fixed step in a scene of N components without frame hooks and 10 that
+// have them: the time per frame should not grow with N.
+void BM_FrameAmongInertComponents(benchmark::State& state) {
+    engine::Engine eng;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) eng.CreateObject("I").AddComponent<Inert>();
+    for (int i = 0; i < 10; ++i) eng.CreateObject("T").AddComponent<Ticker>();
+    eng.Tick(0.02f);
+    for (auto _ : state) eng.Tick(0.02f);
+}
+BENCHMARK(BM_FrameAmongInertComponents)->Arg(0)->Arg(500)->Arg(1000)->Arg(4000);
 
 class Waiter : public engine::Component {
 public:

@@ -9,10 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "game/app/Autoplayer.h"
+#include "game/core/orders/BaseCharacter.h"
 #include "game/core/orders/ClientsController.h"
 #include "game/core/orders/TaskManager.h"
 #include "game/world/GraphBuilder.h"
 #include "game/world/WayPoint.h"
+#include "game/world/ZSorter.h"
 
 namespace {
 
@@ -89,5 +91,28 @@ void BM_Level0TenMinutesHeadless(benchmark::State& state) {
     state.counters["times_real_time"] = ratio;
 }
 BENCHMARK(BM_Level0TenMinutesHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One fixed step and frame of Level 0 with N more characters standing in it, each listed with
+// the depth sorter: every character places its depth against every sortable on every fixed
+// step, so the time grows with N times the sortables.
+void BM_Level0StepWithCharacters(benchmark::State& state) {
+    auto eng = OpenLevel0();
+    eng->RunFor(10.0, 0.02f);
+    eng->FindObjectOfType<game::Autoplayer>()->setEnabled(false);
+    auto* original = eng->FindObjectOfType<game::BaseCharacter>();
+    if (!original || !original->zSorter()) {
+        state.SkipWithError("Level 0 has no character with a depth sorter");
+        return;
+    }
+    game::ZSorter& sorter = *original->zSorter();
+    for (int i = 0; i < state.range(0); ++i) {
+        engine::GameObject& copy = eng->Instantiate(original->gameObject(), original->gameObject().parent());
+        sorter.AddSortable(*copy.GetComponent<game::BaseCharacter>());
+    }
+    eng->Tick(0.02f);
+    for (auto _ : state) eng->Tick(0.02f);
+    state.counters["sortables"] = static_cast<double>(sorter.sortables().size());
+}
+BENCHMARK(BM_Level0StepWithCharacters)->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -249,6 +249,32 @@ void BM_PeakMemory_TenMinutesOffscreen(benchmark::State& state) {
 void BM_PeakMemory_HalfMinuteWindowed(benchmark::State& state) {
     PeakMemory(state, {"--autoplay", "--seconds", "30"}, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
 }
+// Four hours of virtual play by the autoplayer without graphics, from a fresh save (it moves
+// from Level 0 to Level 1), the whole process timed: `virtual_x` is virtual seconds per real
+// second (goal: at least 20,000).
+void BM_HeadlessAutoplay_FourHours(benchmark::State& state) {
+    constexpr double kVirtualSeconds = 14400;
+    double wallSeconds = 0;
+    for (auto _ : state) {
+        ScratchFolder folder;
+        ChildResult r;
+        try {
+            r = Run({"--headless", "--autoplay", "--seconds", "14400", "--store", (folder.path() / "save.db").string()},
+                    {"SDL_AUDIODRIVER=dummy"}, folder.path());
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        wallSeconds += r.wallMs / 1000.0;
+        if (r.exitCode != 0) {
+            state.SkipWithError(("bistro exited with " + std::to_string(r.exitCode) + ": " + Tail(r.output)).c_str());
+            return;
+        }
+    }
+    state.counters["virtual_x"] = kVirtualSeconds * static_cast<double>(state.iterations()) / wallSeconds;
+}
+BENCHMARK(BM_HeadlessAutoplay_FourHours)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_PeakMemory_TenMinutesHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemory_TenMinutesOffscreen)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemory_HalfMinuteWindowed)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceStore.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/SceneSerializer.h"
 #include "engine/store/MemoryKeyValueStore.h"
@@ -83,17 +84,25 @@ VirtualClock& Engine::UseVirtualClock() {
 
 void Engine::EnableComponent(Component& c) {
     c._enableCalled = true;
-    c._behaviourIndex = static_cast<int>(_behaviours.size());
-    _behaviours.push_back(&c);
+    const ComponentType* type = c._type;  // unregistered types may have any hook
+    const bool listed[hookListCount] = {true, !type || type->fixedUpdate, !type || type->update,
+                                        !type || type->lateUpdate};
+    for (int list = 0; list < hookListCount; ++list) {
+        if (!listed[list]) continue;
+        c._behaviourIndex[list] = static_cast<int>(_behaviours[list].size());
+        _behaviours[list].push_back(&c);
+    }
     if (!c._started) _startQueue.push_back(&c);
     c.OnEnable();
 }
 
 void Engine::DisableComponent(Component& c) {
     c._enableCalled = false;
-    if (c._behaviourIndex >= 0) {
-        _behaviours[static_cast<std::size_t>(c._behaviourIndex)] = nullptr;
-        c._behaviourIndex = -1;
+    for (int list = 0; list < hookListCount; ++list) {
+        int& index = c._behaviourIndex[list];
+        if (index < 0) continue;
+        _behaviours[list][static_cast<std::size_t>(index)] = nullptr;
+        index = -1;
         _behaviourHoles = true;
     }
     c.OnDisable();
@@ -113,31 +122,60 @@ void Engine::RunPendingStarts() {
 }
 
 template <class F>
-void Engine::ForEachBehaviour(F&& f) {
+void Engine::ForEachBehaviour(HookList walked, F&& f) {
     // Counted down however the walk ends: a hook that throws must not leave the list unpacked.
     struct Walk {
         Engine& engine;
         explicit Walk(Engine& e) : engine(e) { ++engine._iterating; }
         ~Walk() {
             if (--engine._iterating == 0 && engine._behaviourHoles) {
-                std::erase(engine._behaviours, nullptr);
-                for (std::size_t i = 0; i < engine._behaviours.size(); ++i)
-                    engine._behaviours[i]->_behaviourIndex = static_cast<int>(i);
+                for (int list = 0; list < hookListCount; ++list) {
+                    auto& listed = engine._behaviours[list];
+                    std::erase(listed, nullptr);
+                    for (std::size_t i = 0; i < listed.size(); ++i)
+                        listed[i]->_behaviourIndex[list] = static_cast<int>(i);
+                }
                 engine._behaviourHoles = false;
             }
         }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
     } walk(*this);
-    const std::size_t count = _behaviours.size();
+    const auto& listed = _behaviours[walked];
+    const std::size_t count = listed.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _behaviours[i];
+        Component* c = listed[i];
         if (c && c->_started) {
             _hookOwner = c;
             f(*c);
         }
     }
     _hookOwner = nullptr;
+}
+
+const Component* Engine::currentEventSystem() const {
+    // Usually there is one; several are put in scene order only when asked.
+    const Component* current = nullptr;
+    for (const Component* e : _eventSystems)
+        if (!current || InSceneOrder(e->gameObject(), current->gameObject())) current = e;
+    return current;
+}
+
+bool Engine::InSceneOrder(const GameObject& a, const GameObject& b) const {
+    if (&a == &b) return false;
+    // The chains of positions from each root down: the first difference decides, and an
+    // ancestor comes before what is inside it.
+    const auto path = [](const GameObject& o) {
+        std::vector<std::size_t> indices;
+        for (const GameObject* p = &o; p; p = p->parent()) indices.push_back(p->siblingIndex());
+        std::reverse(indices.begin(), indices.end());
+        return indices;
+    };
+    const auto rank = [&](const GameObject& o) {
+        return o.scene() == _scene.get() ? 0 : o.scene() == _persistent.get() ? 1 : 2;
+    };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    return path(a) < path(b);
 }
 
 // ---- objects ----------------------------------------------------------------------------
@@ -222,6 +260,7 @@ void Engine::DestroyNow(GameObject& object) {
     object._destroyPending = true;
     std::exception_ptr failure;
     CallDestroyHooks(object, failure);
+    NoteLayoutChange();
     if (GameObject* parent = object._parent) {
         std::erase_if(parent->_children, [&](const auto& c) { return c.get() == &object; });
     } else if (object._scene) {
@@ -249,6 +288,7 @@ void Engine::DestroyNow(Component& c) {
         _routines->StopAll(&c);
     }
     auto& list = c._gameObject->_components;
+    NoteLayoutChange();
     std::erase_if(list, [&](const auto& owned) { return owned.get() == &c; });
     if (failure) std::rethrow_exception(failure);
 }
@@ -316,6 +356,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
             if (it->get() == &object) {
                 owned = std::move(*it);
                 siblings.erase(it);
+                NoteLayoutChange();
                 break;
             }
         object._transform.localPosition = world;  // where it was; the parents' turn and scale are left behind
@@ -354,6 +395,7 @@ void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
         Keep(failure);
     }
     _scene = std::move(scene);
+    ++_sceneChanges;
     if (!failure) {
         try {
             _scene->GoLive();
@@ -383,6 +425,7 @@ void Engine::DiscardFailedScene(const std::vector<const GameObject*>& persistent
         Log::Error("Scene '" + _scene->name() + "' failed again while it was brought down: " + e.what());
     }
     _scene = std::make_unique<Scene>(*this, "");
+    ++_sceneChanges;
     _scene->GoLive();
 }
 
@@ -515,7 +558,7 @@ void Engine::TickPhases(float frameSeconds) {
         _time._fixedTime += step;
         ++_time._fixedStepCount;
         _phase = "FixedUpdate";
-        ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+        ForEachBehaviour(fixedUpdateHooks, [](Component& c) { c.FixedUpdate(); });
         _time._inFixedStep = false;
         _phase = "Start";
         RunPendingStarts();
@@ -524,11 +567,11 @@ void Engine::TickPhases(float frameSeconds) {
 
     _time._time += _time._deltaTime;
     _phase = "Update";
-    ForEachBehaviour([](Component& c) { c.Update(); });
+    ForEachBehaviour(updateHooks, [](Component& c) { c.Update(); });
     _phase = "routines";
     _routines->Tick();
     _phase = "LateUpdate";
-    ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+    ForEachBehaviour(lateUpdateHooks, [](Component& c) { c.LateUpdate(); });
     _phase = "rendering";
     if (onRender) onRender();
 
@@ -550,13 +593,13 @@ void Engine::ReportFatalError(std::string reason) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    ForEachBehaviour([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachBehaviour(allHooks, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
     if (_quit) return;
     HookScope hooks(*this);
-    ForEachBehaviour([](Component& c) { c.OnApplicationQuit(); });
+    ForEachBehaviour(allHooks, [](Component& c) { c.OnApplicationQuit(); });
     Abandon();
 }
 

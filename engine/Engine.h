@@ -108,6 +108,9 @@ public:
     // Builds a scene from JSON text already read (tests, tools).
     void LoadSceneFromJson(const std::string& name, const std::string& json, const std::string& fileForMessages);
     Event<const std::string&> sceneLoaded;
+    // Counts the scenes that became the active one (failed loads included): what was found in
+    // the active scene is to be looked up again once this changes.
+    std::uint64_t sceneChanges() const { return _sceneChanges; }
     void DontDestroyOnLoad(GameObject& object);
 
     // Objects.
@@ -135,6 +138,13 @@ public:
                 for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
         return out;
     }
+
+    // The event system that routes the pointer: of the enabled ones, the first in scene order
+    // (the active scene, then the persistent one, depth first). Kept as they are switched on and
+    // off, so routing does not search the scenes every frame.
+    const Component* currentEventSystem() const;
+    // Whether `a` comes before `b` in scene order.
+    bool InSceneOrder(const GameObject& a, const GameObject& b) const;
 
     // The loop. One frame: pending Starts, the fixed steps the frame's time covers, Update,
     // routines, LateUpdate, the frame's render hook, deferred destruction and scene loads.
@@ -185,12 +195,17 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Scene;
+    friend class EventSystem;
 
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RunPendingStarts();
+    // The enabled components in the order they were enabled: all of them (pause, quit), and per
+    // frame hook those whose type has one. A component disabled meanwhile leaves a hole that is
+    // closed once no walk is under way.
+    enum HookList { allHooks, fixedUpdateHooks, updateHooks, lateUpdateHooks, hookListCount };
     template <class F>
-    void ForEachBehaviour(F&& f);
+    void ForEachBehaviour(HookList list, F&& f);
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
     // OnDisable through the subtree, then OnDestroy. Every hook runs even when one throws, so
@@ -231,10 +246,11 @@ private:
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Scene> _persistent;
 
-    std::vector<Component*> _behaviours;
+    std::vector<Component*> _behaviours[hookListCount];
     bool _behaviourHoles = false;
     int _iterating = 0;
     std::vector<Component*> _startQueue;
+    std::vector<Component*> _eventSystems;  // the enabled ones, in the order they were enabled
     std::vector<GameObject*> _destroyObjects;
     std::vector<Component*> _destroyComponents;
 
@@ -258,6 +274,7 @@ private:
     std::string _fatalError;
     bool _quit = false;
     int _nextInstanceId = 1;
+    std::uint64_t _sceneChanges = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,11 @@
 
 namespace engine {
 
+int detail::NextLookupKey() {
+    static int next = 0;
+    return next++;
+}
+
 Component::~Component() = default;
 
 Engine& Component::engine() const { return _gameObject->engine(); }
@@ -20,6 +25,7 @@ const std::string& Component::typeName() const {
 void Component::setEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    NoteLayoutChange();
     if (!_gameObject) return;
     Engine::HookScope hooks(engine());
     _gameObject->UpdateComponentEnabled(*this);

@@ -10,6 +10,8 @@
 //   OnDestroy  once, when it or its object is destroyed (only if it was awoken).
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/routine/Routine.h"
 
@@ -19,6 +21,31 @@ class Engine;
 class GameObject;
 struct ComponentType;
 struct Transform;
+
+namespace detail {
+// A small number per C++ type that components are looked up as (a component type or an
+// interface), handed out on first use.
+int NextLookupKey();
+template <class T>
+int LookupKey() {
+    static const int key = NextLookupKey();
+    return key;
+}
+}  // namespace detail
+
+// Counts the changes interface layouts depend on: children added, moved or removed, objects
+// and components switched on or off, components added or removed, and the settings of
+// rectangles and layouts. A layout that has seen no change since it last arranged keeps its
+// placement. Shared by every engine: another engine's changes only cost an extra arrangement.
+inline std::uint64_t layoutChanges = 0;
+inline void NoteLayoutChange() { ++layoutChanges; }
+
+// Whether the components of one registered type are a T, per lookup key: worked out with one
+// cast the first time and read afterwards, so lookups over many components cast only the hits.
+struct CastCache {
+    enum : signed char { unknown = 0, no = 1, yes = 2 };
+    std::vector<signed char> known;
+};
 
 class Component {
 public:
@@ -46,6 +73,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // This component as a T (a component type or an interface), or null.
+    template <class T>
+    T* As();
+
     // Starts a routine owned by this component; it runs at once up to its first wait.
     // Returns an empty handle when the component is not active and enabled.
     RoutineHandle StartRoutine(Routine routine);
@@ -72,13 +103,36 @@ private:
 
     GameObject* _gameObject = nullptr;
     const ComponentType* _type = nullptr;
+    CastCache* _casts = nullptr;  // its type's, null for unregistered types
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _enableCalled = false;
     bool _destroyed = false;
-    int _behaviourIndex = -1;  // slot in the engine's update list
+    int _behaviourIndex[4] = {-1, -1, -1, -1};  // slots in the engine's hook lists
     int _routineCount = 0;
 };
+
+template <class T>
+T* Component::As() {
+    if constexpr (std::is_same_v<T, Component>) {
+        return this;
+    } else {
+        // Without a registered type the component may be of any class: ask the cast.
+        if (!_casts) return dynamic_cast<T*>(this);
+        const auto key = static_cast<std::size_t>(detail::LookupKey<T>());
+        if (key >= _casts->known.size()) _casts->known.resize(key + 1, CastCache::unknown);
+        signed char& known = _casts->known[key];
+        if (known == CastCache::no) return nullptr;
+        if (known == CastCache::unknown) {
+            T* cast = dynamic_cast<T*>(this);
+            known = cast ? CastCache::yes : CastCache::no;
+            return cast;
+        }
+        // A component class reaches its base by a fixed offset; an interface needs the cast.
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(this);
+        else return dynamic_cast<T*>(this);
+    }
+}
 
 }  // namespace engine

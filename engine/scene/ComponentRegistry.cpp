@@ -69,6 +69,7 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
     if (!type || !type->create) return nullptr;
     auto c = type->create();
     c->_type = type;
+    c->_casts = &type->casts;
     return c;
 }
 

@@ -22,6 +22,13 @@ struct ComponentType {
     const ComponentType* base = nullptr;  // null for direct subclasses of Component
     std::function<std::unique_ptr<Component>()> create;
     void (*fields)(FieldVisitor&, Component&) = nullptr;  // this type's own fields only
+    // Whether the type (or a base) has its own frame and fixed-step hooks: the engine calls
+    // only those that do something.
+    bool fixedUpdate = true;
+    bool update = true;
+    bool lateUpdate = true;
+    // Which lookup types its components are (see Component::As).
+    mutable CastCache casts;
 
     bool IsA(std::string_view typeName) const;
     // Looks the method up here and in the base types. The methods are listed next to the
@@ -60,10 +67,18 @@ concept HasOwnFields = requires(FieldVisitor& v, T& t) { static_cast<void (*)(Fi
 }  // namespace detail
 
 
+// True when T leaves the hook as Component's empty one. A hook T (or a base) overrides, or one
+// that cannot be named from here, counts as overridden, so it is called.
+#define ENGINE_HOOK_IS_DEFAULT(T, hook) \
+    (requires { requires std::is_same_v<decltype(&T::hook), void (Component::*)()>; })
+
 template <class T, class Base>
 bool ComponentRegistry::Register(const char* name) {
     static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Component, Base>);
     ComponentType& type = Add(name, std::type_index(typeid(T)), std::type_index(typeid(Base)));
+    type.fixedUpdate = !ENGINE_HOOK_IS_DEFAULT(T, FixedUpdate);
+    type.update = !ENGINE_HOOK_IS_DEFAULT(T, Update);
+    type.lateUpdate = !ENGINE_HOOK_IS_DEFAULT(T, LateUpdate);
     if constexpr (!std::is_abstract_v<T>) type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     if constexpr (detail::HasOwnFields<T>)
         type.fields = [](FieldVisitor& v, Component& c) { T::Fields(v, static_cast<T&>(c)); };

@@ -52,6 +52,7 @@ void SetSceneRecursive(GameObject& o, Scene* scene, void (*set)(GameObject&, Sce
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject& ref = *child;
     ref._parent = this;
+    NoteLayoutChange();
     SetSceneRecursive(ref, _scene, [](GameObject& o, Scene* s) { o._scene = s; });
     _children.push_back(std::move(child));
     ref.RefreshActivation();
@@ -60,6 +61,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
 
 void GameObject::SetParent(GameObject* parent) {
     if (parent == _parent) return;
+    NoteLayoutChange();
     std::unique_ptr<GameObject> self;
     if (_parent) {
         auto& list = _parent->_children;
@@ -86,6 +88,7 @@ bool GameObject::ParentChainActive() const {
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    NoteLayoutChange();
     RefreshActivation();
 }
 
@@ -142,7 +145,9 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     if (!c._type) c._type = ComponentRegistry::Instance().Find(std::type_index(typeid(c)));
+    if (c._type) c._casts = &c._type->casts;
     _components.push_back(std::move(component));
+    NoteLayoutChange();
     Engine::HookScope hooks(*_engine);
     if (_activeInHierarchy) {
         c._awoken = true;

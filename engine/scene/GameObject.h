@@ -74,14 +74,16 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+            if (!c->_destroyed)
+                if (T* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+            if (!c->_destroyed)
+                if (T* t = c->template As<T>()) out.push_back(t);
         return out;
     }
     // This object first, then its ancestors.
@@ -118,7 +120,8 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy && _scene) return;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+            if (!c->_destroyed)
+                if (T* t = c->template As<T>()) out.push_back(t);
         for (const auto& ch : _children) ch->CollectInChildren<T>(out, includeInactive);
     }
     bool ParentChainActive() const;

@@ -15,6 +15,7 @@ GameObject& Scene::CreateRoot(std::string name) { return AdoptRoot(std::make_uni
 GameObject& Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
     GameObject& ref = *object;
     ref._parent = nullptr;
+    NoteLayoutChange();
     std::function<void(GameObject&)> setScene = [&](GameObject& o) {
         o._scene = this;
         for (const auto& c : o._children) setScene(*c);
@@ -30,6 +31,7 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& object) {
         if (it->get() == &object) {
             auto owned = std::move(*it);
             _roots.erase(it);
+            NoteLayoutChange();
             return owned;
         }
     return nullptr;

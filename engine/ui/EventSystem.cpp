@@ -33,11 +33,9 @@ bool EventSystem::Alive(const Component* handler) const {
 
 Component* EventSystem::pressedComponent() const { return Alive(_pressed) ? _pressed : nullptr; }
 
-bool EventSystem::IsCurrent() const {
-    for (const EventSystem* e : engine().FindObjectsOfType<EventSystem>())
-        if (e->isActiveAndEnabled()) return e == this;
-    return false;
-}
+bool EventSystem::IsCurrent() const { return engine().currentEventSystem() == this; }
+
+void EventSystem::OnEnable() { engine()._eventSystems.push_back(this); }
 
 void EventSystem::Update() {
     if (!IsCurrent()) return;
@@ -63,6 +61,9 @@ void EventSystem::Update() {
     }
 }
 
-void EventSystem::OnDisable() { _pressed = nullptr; }
+void EventSystem::OnDisable() {
+    _pressed = nullptr;
+    std::erase(engine()._eventSystems, this);
+}
 
 }  // namespace engine

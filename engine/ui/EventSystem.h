@@ -26,6 +26,7 @@ public:
     Component* pressedComponent() const;
 
 protected:
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 

@@ -55,12 +55,36 @@ void HorizontalLayoutGroup::LateUpdate() {
     const GameObject* parent = gameObject().parent();
     const auto* outer = parent ? parent->GetComponent<HorizontalLayoutGroup>() : nullptr;
     if (outer && outer->isActiveAndEnabled()) return;  // the outer group arranges this one
-    Arrange();
+    if (NeedsArranging(true)) Arrange();
+}
+
+bool HorizontalLayoutGroup::NeedsArranging(bool outermost) const {
+    const auto* own = GetComponent<RectTransform>();
+    if (!own) return false;
+    // The changes noted reach groups inside this one through it.
+    if (outermost && (!_arranged || _arrangedAt != layoutChanges || !(own->size() == _arrangedSize))) return true;
+    // A child moved by writing its transform is put back in its place.
+    for (const auto& object : gameObject().children()) {
+        if (!object->activeSelf()) continue;
+        const auto* rect = object->GetComponent<RectTransform>();
+        if (rect && rect->movedThroughTransform()) return true;
+        const auto* inner = object->GetComponent<HorizontalLayoutGroup>();
+        if (inner && inner->isActiveAndEnabled() && inner->NeedsArranging(false)) return true;
+    }
+    return false;
 }
 
 void HorizontalLayoutGroup::Arrange() {
     const auto* own = GetComponent<RectTransform>();
     if (!own) return;
+    Place(*own);
+    // Noted after this arrangement's own changes.
+    _arranged = true;
+    _arrangedAt = layoutChanges;
+    _arrangedSize = own->size();
+}
+
+void HorizontalLayoutGroup::Place(const RectTransform& own) {
     struct Child {
         RectTransform* rect;
         AxisSizes width, height;
@@ -84,7 +108,7 @@ void HorizontalLayoutGroup::Arrange() {
     }
     if (children.empty()) return;
 
-    const Vec2 area = own->size();
+    const Vec2 area = own.size();
     const float alignX = HorizontalFraction(_childAlignment);
     const float alignY = VerticalFractionFromTop(_childAlignment);
 

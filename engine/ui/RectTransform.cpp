@@ -63,8 +63,8 @@ Vec2 RectTransform::size() const {
 
 void RectTransform::setSize(Vec2 size) {
     const UiRect parent = Parent().rect;
-    _sizeDelta = {size.x - (_anchorMax.x - _anchorMin.x) * parent.width,
-                  size.y - (_anchorMax.y - _anchorMin.y) * parent.height};
+    Set(_sizeDelta, {size.x - (_anchorMax.x - _anchorMin.x) * parent.width,
+                     size.y - (_anchorMax.y - _anchorMin.y) * parent.height});
 }
 
 UiRect RectTransform::rect() const {
@@ -89,8 +89,10 @@ Vec2 RectTransform::localPosition() const {
 Vec2 RectTransform::PositionIn(const UiRect& parentRect) const {
     const Vec2 reference = AnchorReference(parentRect);
     Vec3& held = gameObject().transform().localPosition;
-    if (_synced && (held.x != _syncedPosition.x || held.y != _syncedPosition.y))
-        _anchoredPosition = {held.x - reference.x, held.y - reference.y};  // moved through the transform
+    if (movedThroughTransform()) {
+        _anchoredPosition = {held.x - reference.x, held.y - reference.y};
+        NoteLayoutChange();
+    }
     const Vec2 p = reference + _anchoredPosition;
     held.x = p.x;
     held.y = p.y;
@@ -101,7 +103,9 @@ Vec2 RectTransform::PositionIn(const UiRect& parentRect) const {
 
 void RectTransform::setLocalPosition(Vec2 p) {
     if (OwnRootCanvas()) return;
-    _anchoredPosition = p - AnchorReference(Parent().rect);
+    const Vec2 anchored = p - AnchorReference(Parent().rect);
+    if (!(anchored == _anchoredPosition)) NoteLayoutChange();
+    _anchoredPosition = anchored;
     localPosition();
 }
 
@@ -112,8 +116,14 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::setAnchoredPosition(Vec2 p) {
     localPosition();  // settles any move made through the transform first, so `p` wins
+    if (!(p == _anchoredPosition)) NoteLayoutChange();
     _anchoredPosition = p;
     localPosition();
+}
+
+bool RectTransform::movedThroughTransform() const {
+    const Vec3& held = gameObject().transform().localPosition;
+    return _synced && (held.x != _syncedPosition.x || held.y != _syncedPosition.y);
 }
 
 Affine2D RectTransform::localToCanvas() const { return Placement().toCanvas; }

@@ -31,19 +31,19 @@ public:
     static void Fields(FieldVisitor& v, RectTransform& self);
 
     Vec2 anchorMin() const { return _anchorMin; }
-    void setAnchorMin(Vec2 a) { _anchorMin = a; }
+    void setAnchorMin(Vec2 a) { Set(_anchorMin, a); }
     Vec2 anchorMax() const { return _anchorMax; }
-    void setAnchorMax(Vec2 a) { _anchorMax = a; }
+    void setAnchorMax(Vec2 a) { Set(_anchorMax, a); }
     void setAnchors(Vec2 min, Vec2 max) {
-        _anchorMin = min;
-        _anchorMax = max;
+        Set(_anchorMin, min);
+        Set(_anchorMax, max);
     }
     Vec2 pivot() const { return _pivot; }
-    void setPivot(Vec2 p) { _pivot = p; }
+    void setPivot(Vec2 p) { Set(_pivot, p); }
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 p);
     Vec2 sizeDelta() const { return _sizeDelta; }
-    void setSizeDelta(Vec2 s) { _sizeDelta = s; }
+    void setSizeDelta(Vec2 s) { Set(_sizeDelta, s); }
 
     // Width and height in canvas units.
     Vec2 size() const;
@@ -70,7 +70,15 @@ public:
     // The element's bounds on the logical screen (x, y the top-left corner).
     std::optional<UiRect> screenRect() const;
 
+    // The transform's position was written since the element last placed itself.
+    bool movedThroughTransform() const;
+
 private:
+    static void Set(Vec2& field, Vec2 value) {
+        if (field == value) return;
+        field = value;
+        NoteLayoutChange();
+    }
     struct ParentFrame {
         UiRect rect;
         Affine2D toCanvas;

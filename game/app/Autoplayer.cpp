@@ -95,7 +95,13 @@ void Autoplayer::Play() {
 
 bool Autoplayer::MoveOut() {
     // Every line at its maximum: open the moving-out window, then press its button.
-    MovingOutWindow* window = engine().FindObjectOfType<MovingOutWindow>(true);
+    // It belongs to the restaurant's interface and lives as long as its scene: looked up again
+    // only after a scene change, or while the scene has none.
+    if (!_movingOutWindow || _windowSceneChanges != engine().sceneChanges()) {
+        _movingOutWindow = engine().FindObjectOfType<MovingOutWindow>(true);
+        _windowSceneChanges = engine().sceneChanges();
+    }
+    MovingOutWindow* window = _movingOutWindow;
     if (!window || window->state() != EMovingOutWindowState::ready) return false;
     if (!window->gameObject().activeSelf()) {
         window->gameObject().SetActive(true);

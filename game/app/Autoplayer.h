@@ -11,6 +11,7 @@
 // restaurant's start coins after moving out), and `coins earned` and `coins spent` count from
 // then on, so coins at start + earned - spent = coins. Moving out leaves the old balance behind:
 // it is neither earned nor spent, and the counting starts again in the next restaurant.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class Resource;
 class AbstractClient;
 class ClientsController;
 class Tip;
+class MovingOutWindow;
 
 class Autoplayer : public engine::Component, public ISummaryProvider {
 public:
@@ -75,6 +77,9 @@ private:
     ClientsController* _countingDeliveries = nullptr;
     engine::Subscription _deliveries;  // to _countingDeliveries
     std::vector<Tip*> _shownTips;
+    // The restaurant's moving-out window, found once per scene.
+    MovingOutWindow* _movingOutWindow = nullptr;
+    std::uint64_t _windowSceneChanges = 0;
 };
 
 }  // namespace game

@@ -255,6 +255,26 @@ TEST_F(EventSystemTest, ASecondEventSystemStaysIdle) {
     EXPECT_EQ(clicks, 2) << "the other one takes over";
 }
 
+TEST_F(EventSystemTest, TheFirstEnabledEventSystemInSceneOrderRoutes) {
+    EventSystem& first = *eng.FindObjectOfType<EventSystem>();
+    engine::GameObject& holder = eng.CreateObject("Holder");
+    EventSystem& nested = eng.CreateObject("Nested", &holder).AddComponent<EventSystem>();
+    engine::GameObject& keptObject = eng.CreateObject("Kept");
+    EventSystem& kept = keptObject.AddComponent<EventSystem>();
+    eng.DontDestroyOnLoad(keptObject);
+    EXPECT_EQ(eng.currentEventSystem(), &first);
+    first.setEnabled(false);
+    EXPECT_EQ(eng.currentEventSystem(), &nested);
+    first.setEnabled(true);  // switched on last, yet first in the scene
+    EXPECT_EQ(eng.currentEventSystem(), &first);
+    first.gameObject().SetParent(&holder);  // now after Nested, inside Holder
+    EXPECT_EQ(eng.currentEventSystem(), &nested);
+    holder.SetActive(false);
+    EXPECT_EQ(eng.currentEventSystem(), &kept) << "the persistent scene comes after the active one";
+    eng.Destroy(keptObject);
+    EXPECT_EQ(eng.currentEventSystem(), nullptr);
+}
+
 TEST_F(EventSystemTest, APressedButtonDestroyedBeforeTheReleaseIsForgotten) {
     Button& b = MakeButton(*canvasObject, "B", {0, 0});
     Press(Screen({0, 0}));

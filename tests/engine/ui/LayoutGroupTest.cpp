@@ -135,6 +135,53 @@ TEST_F(LayoutGroupTest, TheGroupArrangesAtTheEndOfEveryFrameAndNestedGroupsFollo
     Expect(icon, 170, 30, "the inner group follows its new width in the same frame");
 }
 
+// A settled row is arranged again after any change it depends on, however it was made.
+TEST_F(LayoutGroupTest, EveryChangeAfterASettledFrameIsArrangedByTheNextFrame) {
+    auto& a = Child("A", -1, 50);
+    auto& b = Child("B", -1, 50);
+    const auto settle = [&] {
+        eng.Tick(0.02f);
+        eng.Tick(0.02f);
+    };
+    settle();
+    Expect(b, 50, 50, "start");
+
+    a.gameObject().transform().localPosition.x += 40;  // moved through the transform
+    settle();
+    Expect(a, 0, 50, "put back");
+    a.setAnchoredPosition({500, 0});  // moved through the rectangle
+    settle();
+    Expect(a, 0, 50, "put back again");
+
+    a.GetComponent<LayoutElement>()->setIgnoreLayout(true);
+    settle();
+    Expect(b, 0, 50, "after a child the layout ignores");
+    a.GetComponent<LayoutElement>()->setIgnoreLayout(false);
+    settle();
+    Expect(b, 50, 50, "after it counts again");
+    a.gameObject().SetActive(false);
+    settle();
+    Expect(b, 0, 50, "after an inactive child");
+    a.gameObject().SetActive(true);
+
+    auto& c = Child("C", -1, 30);
+    c.gameObject().SetParent(nullptr);
+    c.gameObject().SetParent(row);  // a child added after the others
+    settle();
+    Expect(c, 100, 30, "the new child");
+    eng.Destroy(b.gameObject());
+    settle();
+    Expect(c, 50, 30, "after a destroyed child");
+
+    c.GetComponent<LayoutElement>()->setFlexibleWidth(1);
+    row->GetComponent<RectTransform>()->setSizeDelta({200, 100});  // the row narrows about its centre
+    settle();
+    Expect(c, 50 + 50, 150, "the flexible child takes what is left");
+    group->setSpacing(10);
+    settle();
+    Expect(c, 60 + 50, 140, "spacing");
+}
+
 TEST_F(LayoutGroupTest, LoadsFromSceneData) {
     eng.LoadSceneFromJson("Ui", R"({ "objects": [
         { "id": 1, "name": "Canvas", "children": [2], "components": [ { "type": "Canvas" } ] },
