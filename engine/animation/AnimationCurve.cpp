@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene/FieldVisitorJson.h"
+
 namespace engine {
 
 AnimationCurve::AnimationCurve(std::vector<CurveKey> keys) : _keys(std::move(keys)) {
@@ -85,7 +87,7 @@ void FieldTraits<AnimationCurve>::Read(FieldVisitor& v, std::string_view name, c
     curve = AnimationCurve(std::move(out));
 }
 
-nlohmann::json FieldTraits<AnimationCurve>::Write(FieldVisitor&, const AnimationCurve& curve) {
+void FieldTraits<AnimationCurve>::Write(FieldVisitor&, const AnimationCurve& curve, nlohmann::json& out) {
     nlohmann::json keys = nlohmann::json::array();
     for (const CurveKey& k : curve.keys()) {
         nlohmann::json key = {FieldVisitor::ShortestDouble(k.time), FieldVisitor::ShortestDouble(k.value),
@@ -96,7 +98,7 @@ nlohmann::json FieldTraits<AnimationCurve>::Write(FieldVisitor&, const Animation
         }
         keys.push_back(std::move(key));
     }
-    return nlohmann::json{{"keys", std::move(keys)}};
+    out = nlohmann::json{{"keys", std::move(keys)}};
 }
 
 }  // namespace engine

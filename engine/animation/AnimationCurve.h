@@ -9,7 +9,7 @@
 // Scene form (tangents and weights may be left out: tangents 0, weights 1/3):
 //   "_curve": { "keys": [[0, 1], [0.1, 0.9, 0, 0], [0.2, 1, 0, 0, 0.3333, 0.3333]] }
 // Keys are kept in time order, whatever order they are given in.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
 #include <vector>
@@ -64,7 +64,7 @@ template <>
 struct FieldTraits<AnimationCurve> {
     static constexpr bool kCustom = true;
     static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, AnimationCurve& curve);
-    static nlohmann::json Write(FieldVisitor& v, const AnimationCurve& curve);
+    static void Write(FieldVisitor& v, const AnimationCurve& curve, nlohmann::json& out);
 };
 
 }  // namespace engine

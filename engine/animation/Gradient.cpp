@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene/FieldVisitorJson.h"
+
 namespace engine {
 namespace {
 
@@ -102,7 +104,7 @@ void FieldTraits<Gradient>::Read(FieldVisitor& v, std::string_view name, const n
     gradient = Gradient(std::move(colors), std::move(alphas), mode);
 }
 
-nlohmann::json FieldTraits<Gradient>::Write(FieldVisitor&, const Gradient& gradient) {
+void FieldTraits<Gradient>::Write(FieldVisitor&, const Gradient& gradient, nlohmann::json& out) {
     nlohmann::json colors = nlohmann::json::array();
     for (const auto& k : gradient.colorKeys())
         colors.push_back({FieldVisitor::ShortestDouble(k.time),
@@ -111,9 +113,9 @@ nlohmann::json FieldTraits<Gradient>::Write(FieldVisitor&, const Gradient& gradi
     nlohmann::json alphas = nlohmann::json::array();
     for (const auto& k : gradient.alphaKeys())
         alphas.push_back({FieldVisitor::ShortestDouble(k.time), FieldVisitor::ShortestDouble(k.alpha)});
-    return nlohmann::json{{"colorKeys", std::move(colors)},
-                          {"alphaKeys", std::move(alphas)},
-                          {"mode", gradient.mode() == Gradient::Mode::fixed ? "fixed" : "blend"}};
+    out = nlohmann::json{{"colorKeys", std::move(colors)},
+                         {"alphaKeys", std::move(alphas)},
+                         {"mode", gradient.mode() == Gradient::Mode::fixed ? "fixed" : "blend"}};
 }
 
 }  // namespace engine

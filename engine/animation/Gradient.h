@@ -7,7 +7,7 @@
 // Scene form ("mode" may be left out: "blend"; colours as elsewhere, [r, g, b] or "#RRGGBB"):
 //   "_gradient": { "colorKeys": [[0, "#E04A3A"], [0.5, "#F2C14E"], [1, "#5DBB63"]],
 //                  "alphaKeys": [[0, 1], [1, 1]], "mode": "blend" }
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
 #include <vector>
@@ -55,7 +55,7 @@ template <>
 struct FieldTraits<Gradient> {
     static constexpr bool kCustom = true;
     static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Gradient& gradient);
-    static nlohmann::json Write(FieldVisitor& v, const Gradient& gradient);
+    static void Write(FieldVisitor& v, const Gradient& gradient, nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // A skeleton shown on a scene object and animated from the engine frame: the component that
 // characters, effects and interface pointers carry. Scene fields:
-//   "skeleton"        resource path of the skeleton file ("Characters/cook")
+//   "skeleton"        resource path of the skeleton file ("Characters/hero")
 //   "initialSkinName" skin worn from the start ("" for the default skin)
 //   "animationName"   animation played on track 0 from the start ("" for none)
 //   "loop"            whether animations started through AnimationName loop (default false)

@@ -2,9 +2,9 @@
 // The shared, read-only description of a skeleton: bones, slots, skins and animations. One
 // instance per file is loaded through the resource store and shared by every object that
 // shows it:
-//   auto data = engine().resources().LoadAsset<SkeletonData>("Characters/cook");
+//   auto data = engine().resources().LoadAsset<SkeletonData>("Characters/hero");
 // The file format is described in SkeletonJson.h.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // Reads skeleton files. The format, with every field except names optional:
 // {
-//   "skeleton": "cook",
+//   "skeleton": "hero",
 //   "bones": [                                   // parents before children; the first is the root
 //     { "name": "root" },
 //     { "name": "body", "parent": "root", "x": 0, "y": 0.1, "rotation": 0, "scaleX": 1, "scaleY": 1, "length": 0.8 }
@@ -11,7 +11,7 @@
 //   ],
 //   "skins": [                                   // "default" plus variants that override some of it
 //     { "name": "default", "attachments": {
-//         "body": { "body": { "sprite": "Sprites/Characters/cook", "x": 0, "y": 0, "rotation": 0,
+//         "body": { "body": { "sprite": "Sprites/Characters/hero", "x": 0, "y": 0, "rotation": 0,
 //                             "scaleX": 1, "scaleY": 1, "width": 1, "height": 1, "color": "#FFFFFFFF" } } } }
 //   ],
 //   "animations": {
@@ -23,9 +23,9 @@
 //         "scale":     [ { "time": 0, "x": 1, "y": 1 } ] } },
 //       "slots": { "item": {
 //         "color":      [ { "time": 0, "color": "#FFFFFF80" } ],
-//         "attachment": [ { "time": 0, "name": "coffee" }, { "time": 0.5, "name": null } ] } }
+//         "attachment": [ { "time": 0, "name": "cup" }, { "time": 0.5, "name": null } ] } }
 //     },
-//     "idle_coffee": { "extends": "idle", "slots": { "item": { "attachment": [ { "time": 0, "name": "coffee" } ] } } }
+//     "idle_cup": { "extends": "idle", "slots": { "item": { "attachment": [ { "time": 0, "name": "cup" } ] } } }
 //   }
 // }
 // A key's "curve" (linear by default) shapes the way to the next key. "extends" starts an

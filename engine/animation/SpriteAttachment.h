@@ -10,7 +10,7 @@ namespace engine {
 
 struct SpriteAttachment {
     std::string name;    // the name slots and animations use
-    std::string sprite;  // the sprite the renderer draws, e.g. "Sprites/Characters/cook"
+    std::string sprite;  // the sprite the renderer draws, e.g. "Sprites/Characters/hero"
     float x = 0.0f, y = 0.0f;
     float rotation = 0.0f;  // degrees
     float scaleX = 1.0f, scaleY = 1.0f;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/scene/FieldVisitorJson.h"
+
 namespace engine {
 
 SDL_Color Color::ToSdl() const {
@@ -45,6 +47,6 @@ void FieldTraits<Color>::Read(FieldVisitor& v, std::string_view name, const nloh
     v.Fail(name, "expected a colour [r, g, b, a] or \"#RRGGBB\"");
 }
 
-nlohmann::json FieldTraits<Color>::Write(FieldVisitor&, const Color& c) { return {c.r, c.g, c.b, c.a}; }
+void FieldTraits<Color>::Write(FieldVisitor&, const Color& c, nlohmann::json& out) { out = {c.r, c.g, c.b, c.a}; }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // A colour with components 0..1, as scene data gives it: [r, g, b, a] or "#RRGGBB[AA]".
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
 
@@ -22,7 +22,7 @@ template <>
 struct FieldTraits<Color> {
     static constexpr bool kCustom = true;
     static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Color& c);
-    static nlohmann::json Write(FieldVisitor& v, const Color& c);
+    static void Write(FieldVisitor& v, const Color& c, nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Textures and sprites by name ("Sprites/ResourceIcons/coffee"). The cache owns its
+// Textures and sprites by name ("Sprites/Icons/star"). The cache owns its
 // textures; sprites point into them and stay valid until their texture is removed, also when
 // a texture is replaced under the same name (the texture object is reused).
 #include <functional>

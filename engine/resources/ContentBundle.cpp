@@ -1,5 +1,7 @@
 #include "engine/resources/ContentBundle.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace engine {

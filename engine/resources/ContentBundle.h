@@ -5,7 +5,7 @@
 // A scene is named by its file name without folders and extension ("Level 1"). Every file of
 // a bundle lies inside the bundle's folder; paths from the manifest or from callers never
 // reach outside it.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <optional>

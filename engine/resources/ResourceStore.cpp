@@ -1,5 +1,7 @@
 #include "engine/resources/ResourceStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -101,7 +103,7 @@ std::optional<std::string> ResourceStore::ReadText(std::string_view path, std::s
 const nlohmann::json& ResourceStore::LoadJson(std::string_view path) {
     const fs::path file = Resolve(path, ".json");
     std::string key = KeyOf(file);
-    if (auto found = _json.find(key); found != _json.end()) return found->second;
+    if (auto found = _json.find(key); found != _json.end()) return *found->second;
 
     const std::optional<std::string> text = ReadFile(path, file);
     if (!text) throw Error(path, "not found: " + file.string());
@@ -121,7 +123,22 @@ const nlohmann::json& ResourceStore::LoadJson(std::string_view path) {
         if (const std::size_t colon = reason.find("] "); colon != std::string::npos) reason.erase(0, colon + 2);
         throw Error(path, "invalid JSON in " + file.string() + ": " + reason);
     }
-    return _json.emplace(std::move(key), std::move(json)).first->second;
+    return *_json.emplace(std::move(key), std::make_shared<const nlohmann::json>(std::move(json))).first->second;
+}
+
+std::shared_ptr<const void> ResourceStore::LoadAssetOf(std::type_index type, std::string_view path,
+                                                       const BuildAsset& build) {
+    std::pair<std::type_index, std::string> key{type, KeyOf(Resolve(path, ".json"))};
+    if (auto found = _assets.find(key); found != _assets.end()) return found->second;
+    const nlohmann::json& json = LoadJson(path);
+    std::shared_ptr<const void> asset;
+    try {
+        asset = build(json, std::string(path));
+    } catch (const nlohmann::json::exception& error) {
+        ThrowBuildError(path, error);
+    }
+    _assets.emplace(std::move(key), asset);
+    return asset;
 }
 
 std::string ResourceStore::KeyOf(const fs::path& file) const { return file.lexically_relative(_root).generic_string(); }

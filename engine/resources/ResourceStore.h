@@ -2,9 +2,10 @@
 // Configuration assets and other files packed with the game, loaded by a path relative to the
 // assets folder: "MainConfig/Config" is <root>/MainConfig/Config.json. Every path is confined to
 // the root, so names that come from data can never reach files outside it.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,27 +56,22 @@ public:
 private:
     // The cache key of a resolved file: its path relative to the root.
     std::string KeyOf(const std::filesystem::path& file) const;
+    // The typed record of `type` for the path, built by `build` the first time (see LoadAsset).
+    using BuildAsset = std::function<std::shared_ptr<const void>(const nlohmann::json&, const std::string&)>;
+    std::shared_ptr<const void> LoadAssetOf(std::type_index type, std::string_view path, const BuildAsset& build);
     [[noreturn]] static void ThrowBuildError(std::string_view path, const std::exception& error);
 
     std::filesystem::path _root;
-    std::map<std::string, nlohmann::json, std::less<>> _json;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> _json;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> _assets;
 };
 
 template <class T>
 std::shared_ptr<const T> ResourceStore::LoadAsset(std::string_view path) {
-    std::pair<std::type_index, std::string> key{std::type_index(typeid(T)), KeyOf(Resolve(path, ".json"))};
-    if (auto found = _assets.find(key); found != _assets.end())
-        return std::static_pointer_cast<const T>(found->second);
-    const nlohmann::json& json = LoadJson(path);
-    std::shared_ptr<const T> asset;
-    try {
-        asset = std::make_shared<const T>(T::FromJson(json, std::string(path)));
-    } catch (const nlohmann::json::exception& error) {
-        ThrowBuildError(path, error);
-    }
-    _assets.emplace(std::move(key), asset);
-    return asset;
+    return std::static_pointer_cast<const T>(
+        LoadAssetOf(std::type_index(typeid(T)), path, [](const nlohmann::json& json, const std::string& where) {
+            return std::shared_ptr<const void>(std::make_shared<const T>(T::FromJson(json, where)));
+        }));
 }
 
 }  // namespace engine

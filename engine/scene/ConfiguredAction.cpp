@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitorJson.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -62,8 +63,8 @@ void FieldTraits<ActionArgument>::Read(FieldVisitor& v, std::string_view name, c
     else v.Fail(name, "expected a number, text, true/false or null");
 }
 
-nlohmann::json FieldTraits<ActionArgument>::Write(FieldVisitor&, const ActionArgument& value) {
-    return std::visit(
+void FieldTraits<ActionArgument>::Write(FieldVisitor&, const ActionArgument& value, nlohmann::json& out) {
+    out = std::visit(
         [](const auto& x) -> nlohmann::json {
             if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::monostate>) return nullptr;
             else return x;

@@ -33,7 +33,7 @@ template <>
 struct FieldTraits<ActionArgument> {
     static constexpr bool kCustom = true;
     static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, ActionArgument& value);
-    static nlohmann::json Write(FieldVisitor& v, const ActionArgument& value);
+    static void Write(FieldVisitor& v, const ActionArgument& value, nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/scene/FieldVisitor.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/JsonRead.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitorJson.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -39,7 +43,85 @@ void FieldVisitor::CheckNoUnknownFields() const {
             Fail(it.key(), "no such field");
 }
 
-void FieldVisitor::Defer(std::string_view name, const nlohmann::json& ref, Resolver resolve) {
+nlohmann::json& FieldVisitor::Slot(std::string_view name) { return (*_node)[std::string(name)]; }
+
+std::size_t FieldVisitor::EnumIndex(std::string_view field, const nlohmann::json& j,
+                                    std::span<const std::string_view> names) const {
+    try {
+        return JsonEnumIndex(j, names);
+    } catch (const JsonValueError& e) {
+        Fail(field, e.what());
+    }
+}
+
+void FieldVisitor::WriteEnum(nlohmann::json& out, std::size_t index, std::span<const std::string_view> names) {
+    if (index < names.size()) out = std::string(names[index]);
+    else out = static_cast<long long>(index);
+}
+
+template <class T>
+bool FieldVisitor::PlainValue(std::string_view name, T& value) {
+    if (writing()) {
+        if constexpr (std::is_same_v<T, float>) Slot(name) = ShortestDouble(value);
+        else Slot(name) = value;
+        return true;
+    }
+    const nlohmann::json* j = Find(name);
+    if (!j) return false;
+    value = As<T>(name, *j);
+    return true;
+}
+
+template <class T>
+void FieldVisitor::PlainArray(std::string_view name, T* values, std::size_t count) {
+    if (writing()) {
+        nlohmann::json array = nlohmann::json::array();
+        for (std::size_t i = 0; i < count; ++i) array.push_back(values[i]);
+        Slot(name) = std::move(array);
+        return;
+    }
+    const nlohmann::json* j = Find(name);
+    if (!j) return;
+    if (!j->is_array() || j->size() != count)
+        Fail(name, "expected a list of " + std::to_string(count) + ", got " + JsonValueText(*j));
+    std::vector<T> read(count);
+    for (std::size_t i = 0; i < count; ++i) read[i] = As<T>(std::string(name) + "[" + std::to_string(i) + "]", (*j)[i]);
+    for (std::size_t i = 0; i < count; ++i) values[i] = read[i];
+}
+
+// Every type a plain field may have.
+#define ENGINE_PLAIN_FIELD(T)                                             \
+    template bool FieldVisitor::PlainValue<T>(std::string_view, T&);      \
+    template void FieldVisitor::PlainArray<T>(std::string_view, T*, std::size_t);
+ENGINE_PLAIN_FIELD(char)
+ENGINE_PLAIN_FIELD(signed char)
+ENGINE_PLAIN_FIELD(unsigned char)
+ENGINE_PLAIN_FIELD(short)
+ENGINE_PLAIN_FIELD(unsigned short)
+ENGINE_PLAIN_FIELD(int)
+ENGINE_PLAIN_FIELD(unsigned)
+ENGINE_PLAIN_FIELD(long)
+ENGINE_PLAIN_FIELD(unsigned long)
+ENGINE_PLAIN_FIELD(long long)
+ENGINE_PLAIN_FIELD(unsigned long long)
+ENGINE_PLAIN_FIELD(float)
+ENGINE_PLAIN_FIELD(double)
+ENGINE_PLAIN_FIELD(std::string)
+#undef ENGINE_PLAIN_FIELD
+// bool has no pointer to a run of elements in std::vector<bool>, but std::array<bool, N> has.
+template bool FieldVisitor::PlainValue<bool>(std::string_view, bool&);
+template void FieldVisitor::PlainArray<bool>(std::string_view, bool*, std::size_t);
+
+void FieldVisitor::WriteReference(std::string_view name, GameObject* object, Component* component) {
+    if (!object && !component) Slot(name) = nullptr;
+    else Slot(name) = _refs->Encode(object, component);
+}
+
+FieldVisitor::ReferenceRead FieldVisitor::ReadReference(std::string_view name, Resolver resolve) {
+    const nlohmann::json* found = Find(name);
+    if (!found) return ReferenceRead::Absent;
+    if (found->is_null()) return ReferenceRead::Null;
+    const nlohmann::json& ref = *found;
     if (!_refs) Fail(name, "references cannot be read here");
     if (!ref.is_object()) Fail(name, "expected a reference { \"ref\": id }");
     std::string where = _where + ": field '" + std::string(name) + "'";
@@ -52,6 +134,48 @@ void FieldVisitor::Defer(std::string_view name, const nlohmann::json& ref, Resol
     _refs->Defer([refs, ref, where = std::move(where), requested = std::move(requested), resolve = std::move(resolve)] {
         resolve(refs->Lookup(ref, where), requested, where);
     });
+    return ReferenceRead::Deferred;
+}
+
+void FieldVisitor::VisitNested(std::string_view name, NestedVisit visit, void* context) {
+    if (writing()) {
+        nlohmann::json obj = nlohmann::json::object();
+        FieldVisitor sub = Child(obj, name);
+        visit(sub, context);
+        Slot(name) = std::move(obj);
+        return;
+    }
+    const nlohmann::json* j = Find(name);
+    if (!j) return;
+    if (!j->is_object()) Fail(name, "expected an object");
+    FieldVisitor sub = Child(const_cast<nlohmann::json&>(*j), name);
+    visit(sub, context);
+    sub.CheckNoUnknownFields();
+}
+
+void FieldVisitor::VisitList(std::string_view name, std::size_t size, ListResize resize, ListElement element,
+                             void* list) {
+    if (writing()) {
+        nlohmann::json arr = nlohmann::json::array();
+        for (std::size_t i = 0; i < size; ++i) {
+            nlohmann::json holder = nlohmann::json::object();
+            FieldVisitor sub = Child(holder, std::string(name) + "[" + std::to_string(i) + "]");
+            element(sub, list, i);
+            arr.push_back(std::move(holder["item"]));
+        }
+        Slot(name) = std::move(arr);
+        return;
+    }
+    const nlohmann::json* j = Find(name);
+    if (!j) return;
+    if (!j->is_array()) Fail(name, "expected a list");
+    resize(list, j->size());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        nlohmann::json holder = nlohmann::json::object();
+        holder["item"] = (*j)[i];
+        FieldVisitor sub = Child(holder, std::string(name) + "[" + std::to_string(i) + "]");
+        element(sub, list, i);
+    }
 }
 
 double FieldVisitor::ShortestDouble(float value) {

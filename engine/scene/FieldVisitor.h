@@ -9,13 +9,19 @@
 // Values are read by the checked conversions of JsonRead (a whole-number field refuses 2.7);
 // lists hold values, references or nested structs; pointers to objects and components are
 // references; structs with their own Fields nest. Types may specialise FieldTraits for a custom form.
-#include <nlohmann/json.hpp>
+//
+// Only the JSON declarations are included here: the work on JSON values is done in
+// FieldVisitor.cpp, so the many sources that list fields do not compile the JSON library.
+// Code that handles the JSON of a field itself (FieldTraits) includes FieldVisitorJson.h.
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,7 +29,6 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/JsonRead.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -65,7 +70,12 @@ public:
     virtual ReferenceTarget Lookup(const nlohmann::json& ref, const std::string& where) = 0;
 };
 
-// Optional custom form of a field type.
+// Optional custom form of a field type:
+//   template <> struct FieldTraits<Vec2> {
+//       static constexpr bool kCustom = true;
+//       static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Vec2& value);
+//       static void Write(FieldVisitor& v, const Vec2& value, nlohmann::json& out);
+//   };
 template <class T>
 struct FieldTraits;
 
@@ -143,16 +153,13 @@ public:
     const std::string& where() const { return _where; }
     [[noreturn]] void Fail(std::string_view field, std::string_view problem) const;
     // `j` converted by the shared checked conversions (JsonAs); fails naming the field.
+    // Defined in FieldVisitorJson.h.
     template <class T>
-    T As(std::string_view field, const nlohmann::json& j) const {
-        if constexpr (std::is_floating_point_v<T>)
-            if (_keepNonFinite && j.is_number_float() && !std::isfinite(j.get<double>())) return static_cast<T>(j.get<double>());
-        try {
-            return JsonAs<T>(j);
-        } catch (const JsonValueError& e) {
-            Fail(field, e.what());
-        }
-    }
+    T As(std::string_view field, const nlohmann::json& j) const;
+    // The index of `j` among `names` (by name or number, as JsonEnumIndex); fails naming the field.
+    std::size_t EnumIndex(std::string_view field, const nlohmann::json& j, std::span<const std::string_view> names) const;
+    // The enumeration value `index` by its name, or as its number when it has none.
+    static void WriteEnum(nlohmann::json& out, std::size_t index, std::span<const std::string_view> names);
 
     template <class T>
     void operator()(std::string_view name, T& value) {
@@ -162,7 +169,7 @@ public:
             if (reading()) {
                 if (const nlohmann::json* j = Find(name)) FieldTraits<T>::Read(*this, name, *j, value);
             } else {
-                (*_node)[std::string(name)] = FieldTraits<T>::Write(*this, value);
+                FieldTraits<T>::Write(*this, value, Slot(name));
             }
         } else if constexpr (detail::ReferenceType<T>) {
             Reference(name, value);
@@ -196,54 +203,50 @@ public:
 
 private:
     const nlohmann::json* Find(std::string_view name) const;
+    // The node's member `name`, made null when missing, for a field being written.
+    nlohmann::json& Slot(std::string_view name);
+
+    // Numbers, bools and texts, done in FieldVisitor.cpp for each such type. Reading leaves
+    // `value` as it is when the data has no such field and returns whether it had.
+    template <class T>
+    bool PlainValue(std::string_view name, T& value);
+    // A fixed number of plain values, e.g. std::array<float, 2>: all are read or none.
+    template <class T>
+    void PlainArray(std::string_view name, T* values, std::size_t count);
 
     template <class T>
     void Value(std::string_view name, T& value) {
-        if (writing()) {
-            if constexpr (std::is_same_v<T, float>) (*_node)[std::string(name)] = ShortestDouble(value);
-            else (*_node)[std::string(name)] = value;
-            return;
-        }
-        const nlohmann::json* j = Find(name);
-        if (!j) return;
         if constexpr (std::is_enum_v<T>) {
             // Without names an enumeration is written as its number.
-            value = static_cast<T>(As<std::underlying_type_t<T>>(name, *j));
+            auto number = static_cast<std::underlying_type_t<T>>(value);
+            if (PlainValue(name, number) && reading()) value = static_cast<T>(number);
         } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
-            value = As<T>(name, *j);
+            PlainValue(name, value);
         } else if constexpr (detail::IsArray<T>::value) {
-            // A fixed number of plain values, e.g. std::array<float, 2>.
-            if (!j->is_array() || j->size() != value.size())
-                Fail(name, "expected a list of " + std::to_string(value.size()) + ", got " + JsonValueText(*j));
-            T read{};
-            for (std::size_t i = 0; i < read.size(); ++i)
-                read[i] = As<typename T::value_type>(std::string(name) + "[" + std::to_string(i) + "]", (*j)[i]);
-            value = read;
+            PlainArray(name, value.data(), value.size());
         } else {
             static_assert(std::is_enum_v<T>, "a field is a number, bool, text, enumeration, list, reference, "
                                              "nested struct or a type with FieldTraits");
         }
     }
 
+    enum class ReferenceRead { Absent, Null, Deferred };
+    // Called with the target, the component type the data asks for ("" for any) and the
+    // field's location for messages.
+    using Resolver = std::function<void(const ReferenceTarget&, const std::string&, const std::string&)>;
+    void WriteReference(std::string_view name, GameObject* object, Component* component);
+    ReferenceRead ReadReference(std::string_view name, Resolver resolve);
+
     template <class T>
     void Reference(std::string_view name, T& ptr) {
         using Target = std::remove_cv_t<std::remove_pointer_t<T>>;
         if (writing()) {
-            if (!ptr) {
-                (*_node)[std::string(name)] = nullptr;
-                return;
-            }
-            if constexpr (std::is_same_v<Target, GameObject>) (*_node)[std::string(name)] = _refs->Encode(ptr, nullptr);
-            else (*_node)[std::string(name)] = _refs->Encode(OwnerOf(dynamic_cast<Component*>(ptr)), dynamic_cast<Component*>(ptr));
+            if constexpr (std::is_same_v<Target, GameObject>) WriteReference(name, ptr, nullptr);
+            else WriteReference(name, ptr ? OwnerOf(dynamic_cast<Component*>(ptr)) : nullptr, dynamic_cast<Component*>(ptr));
             return;
         }
-        const nlohmann::json* j = Find(name);
-        if (!j) return;
-        if (j->is_null()) {
-            ptr = nullptr;
-            return;
-        }
-        Defer(name, *j, [&ptr](const ReferenceTarget& target, const std::string& requestedType, const std::string& where) {
+        const ReferenceRead read = ReadReference(name, [&ptr](const ReferenceTarget& target, const std::string& requestedType,
+                                                              const std::string& where) {
             if constexpr (std::is_same_v<Target, GameObject>) {
                 ptr = target.object;
             } else {
@@ -260,55 +263,36 @@ private:
                 ptr = found;
             }
         });
+        if (read == ReferenceRead::Null) ptr = nullptr;
     }
+
+    // A nested object visited by `visit(sub, context)`; reading checks it has no unknown fields.
+    using NestedVisit = void (*)(FieldVisitor& sub, void* context);
+    void VisitNested(std::string_view name, NestedVisit visit, void* context);
 
     template <class T>
     void Nested(std::string_view name, T& value) {
-        if (writing()) {
-            nlohmann::json obj = nlohmann::json::object();
-            FieldVisitor sub = Child(obj, name);
-            T::Fields(sub, value);
-            (*_node)[std::string(name)] = std::move(obj);
-            return;
-        }
-        const nlohmann::json* j = Find(name);
-        if (!j) return;
-        if (!j->is_object()) Fail(name, "expected an object");
-        FieldVisitor sub = Child(const_cast<nlohmann::json&>(*j), name);
-        T::Fields(sub, value);
-        sub.CheckNoUnknownFields();
+        VisitNested(name, [](FieldVisitor& sub, void* context) { T::Fields(sub, *static_cast<T*>(context)); }, &value);
     }
+
+    // A list whose elements are each visited as the field "item" of a visitor of their own.
+    using ListResize = void (*)(void* list, std::size_t size);
+    using ListElement = void (*)(FieldVisitor& sub, void* list, std::size_t index);
+    void VisitList(std::string_view name, std::size_t size, ListResize resize, ListElement element, void* list);
 
     template <class V>
     void List(std::string_view name, V& list) {
-        if (writing()) {
-            nlohmann::json arr = nlohmann::json::array();
-            for (std::size_t i = 0; i < list.size(); ++i) {
-                nlohmann::json holder = nlohmann::json::object();
-                FieldVisitor sub = Child(holder, std::string(name) + "[" + std::to_string(i) + "]");
-                sub("item", list[i]);
-                arr.push_back(std::move(holder["item"]));
-            }
-            (*_node)[std::string(name)] = std::move(arr);
-            return;
-        }
-        const nlohmann::json* j = Find(name);
-        if (!j) return;
-        if (!j->is_array()) Fail(name, "expected a list");
-        list.clear();
-        list.resize(j->size());  // sized once: deferred references keep the element addresses
-        for (std::size_t i = 0; i < j->size(); ++i) {
-            nlohmann::json holder = nlohmann::json::object();
-            holder["item"] = (*j)[i];
-            FieldVisitor sub = Child(holder, std::string(name) + "[" + std::to_string(i) + "]");
-            sub("item", list[i]);
-        }
+        VisitList(
+            name, list.size(),
+            // sized once: deferred references keep the element addresses
+            [](void* l, std::size_t size) {
+                auto& v = *static_cast<V*>(l);
+                v.clear();
+                v.resize(size);
+            },
+            [](FieldVisitor& sub, void* l, std::size_t i) { sub("item", (*static_cast<V*>(l))[i]); }, &list);
     }
 
-    // Called with the target, the component type the data asks for ("" for any) and the
-    // field's location for messages.
-    using Resolver = std::function<void(const ReferenceTarget&, const std::string&, const std::string&)>;
-    void Defer(std::string_view name, const nlohmann::json& ref, Resolver resolve);
     static GameObject* OwnerOf(Component* c);
 public:
     // The double whose shortest text equals the float's: 0.4f is written as 0.4, not as

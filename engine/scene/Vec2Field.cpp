@@ -1,5 +1,7 @@
 #include "engine/scene/Vec2Field.h"
 
+#include "engine/scene/FieldVisitorJson.h"
+
 namespace engine {
 
 void FieldTraits<Vec2>::Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Vec2& value) {
@@ -8,8 +10,8 @@ void FieldTraits<Vec2>::Read(FieldVisitor& v, std::string_view name, const nlohm
     value = Vec2{v.As<float>(name, j[0]), v.As<float>(name, j[1])};
 }
 
-nlohmann::json FieldTraits<Vec2>::Write(FieldVisitor&, const Vec2& value) {
-    return {FieldVisitor::ShortestDouble(value.x), FieldVisitor::ShortestDouble(value.y)};
+void FieldTraits<Vec2>::Write(FieldVisitor&, const Vec2& value, nlohmann::json& out) {
+    out = {FieldVisitor::ShortestDouble(value.x), FieldVisitor::ShortestDouble(value.y)};
 }
 
 }  // namespace engine

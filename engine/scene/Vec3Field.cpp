@@ -1,5 +1,7 @@
 #include "engine/scene/Vec3Field.h"
 
+#include "engine/scene/FieldVisitorJson.h"
+
 namespace engine {
 
 void FieldTraits<Vec3>::Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Vec3& value) {
@@ -8,9 +10,9 @@ void FieldTraits<Vec3>::Read(FieldVisitor& v, std::string_view name, const nlohm
     value = Vec3{v.As<float>(name, j[0]), v.As<float>(name, j[1]), v.As<float>(name, j[2])};
 }
 
-nlohmann::json FieldTraits<Vec3>::Write(FieldVisitor&, const Vec3& value) {
-    return {FieldVisitor::ShortestDouble(value.x), FieldVisitor::ShortestDouble(value.y),
-            FieldVisitor::ShortestDouble(value.z)};
+void FieldTraits<Vec3>::Write(FieldVisitor&, const Vec3& value, nlohmann::json& out) {
+    out = {FieldVisitor::ShortestDouble(value.x), FieldVisitor::ShortestDouble(value.y),
+           FieldVisitor::ShortestDouble(value.z)};
 }
 
 }  // namespace engine

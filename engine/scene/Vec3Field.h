@@ -1,6 +1,6 @@
 #pragma once
 // The scene-file form of a Vec3 field: [x, y, z].
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
 
@@ -13,7 +13,7 @@ template <>
 struct FieldTraits<Vec3> {
     static constexpr bool kCustom = true;
     static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Vec3& value);
-    static nlohmann::json Write(FieldVisitor& v, const Vec3& value);
+    static void Write(FieldVisitor& v, const Vec3& value, nlohmann::json& out);
 };
 
 }  // namespace engine

@@ -6,13 +6,11 @@
 //   template <> struct EnumNames<ImageType> {
 //       static constexpr std::array<std::string_view, 3> kNames{"simple", "sliced", "filled"};
 //   };
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include <string>
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/JsonRead.h"
 #include "engine/scene/FieldVisitor.h"
 
 namespace engine {
@@ -28,17 +26,11 @@ struct FieldTraits<E> {
     static constexpr bool kCustom = true;
 
     static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, E& value) {
-        try {
-            value = static_cast<E>(JsonEnumIndex(j, EnumNames<E>::kNames));
-        } catch (const JsonValueError& e) {
-            v.Fail(name, e.what());
-        }
+        value = static_cast<E>(v.EnumIndex(name, j, EnumNames<E>::kNames));
     }
 
-    static nlohmann::json Write(FieldVisitor&, const E& value) {
-        const auto i = static_cast<std::size_t>(value);
-        const auto& names = EnumNames<E>::kNames;
-        return i < names.size() ? nlohmann::json(std::string(names[i])) : nlohmann::json(static_cast<long long>(i));
+    static void Write(FieldVisitor&, const E& value, nlohmann::json& out) {
+        FieldVisitor::WriteEnum(out, static_cast<std::size_t>(value), EnumNames<E>::kNames);
     }
 };
 

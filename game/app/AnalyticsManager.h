@@ -6,7 +6,7 @@
 // "<file>.1" (replacing the one before) and a new one started, so at most two are kept.
 // Created once at launch from the "VRManager" template (see AnalyticsKit) and kept across
 // scene loads.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/resources/ResourceStore.h"
+#include "engine/scene/FieldVisitorJson.h"
 #include "game/config/ConfigReader.h"
 
 namespace game {
@@ -88,10 +89,10 @@ void FieldTraits<std::shared_ptr<const game::SceneLoadingData>>::Read(FieldVisit
     }
 }
 
-nlohmann::json FieldTraits<std::shared_ptr<const game::SceneLoadingData>>::Write(
-    FieldVisitor&, const std::shared_ptr<const game::SceneLoadingData>& value) {
-    if (!value) return nullptr;
-    return value->assetPath();
+void FieldTraits<std::shared_ptr<const game::SceneLoadingData>>::Write(
+    FieldVisitor&, const std::shared_ptr<const game::SceneLoadingData>& value, nlohmann::json& out) {
+    if (value) out = value->assetPath();
+    else out = nullptr;
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 // (an address is split there). A URL may be empty or blank (the scene is then loaded from
 // the game itself); any other URL holds "AssetBundles/", before which the platform's folder
 // is inserted. Problems throw engine::ResourceError naming the file and the field.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <memory>
@@ -56,5 +56,5 @@ struct engine::FieldTraits<std::shared_ptr<const game::SceneLoadingData>> {
     static constexpr bool kCustom = true;
     static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j,
                      std::shared_ptr<const game::SceneLoadingData>& value);
-    static nlohmann::json Write(FieldVisitor& v, const std::shared_ptr<const game::SceneLoadingData>& value);
+    static void Write(FieldVisitor& v, const std::shared_ptr<const game::SceneLoadingData>& value, nlohmann::json& out);
 };

@@ -1,5 +1,7 @@
 #include "game/config/DConfig.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/config/ConfigReader.h"
 
 namespace game {

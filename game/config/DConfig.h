@@ -3,7 +3,7 @@
 // "MainConfig/Config" (see ConfigSetter). A field left out takes the default below; unknown
 // fields and non-text values are errors. Tables are found at folder + "/" + name, e.g.
 // "Configs/Localization/Localization".
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

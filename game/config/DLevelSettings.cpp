@@ -1,6 +1,7 @@
 #include "game/config/DLevelSettings.h"
 
 #include "engine/resources/ResourceStore.h"
+#include "engine/scene/FieldVisitorJson.h"
 #include "game/config/ConfigReader.h"
 
 namespace game {
@@ -61,10 +62,10 @@ void FieldTraits<std::shared_ptr<const game::DLevelSettings>>::Read(FieldVisitor
     }
 }
 
-nlohmann::json FieldTraits<std::shared_ptr<const game::DLevelSettings>>::Write(
-    FieldVisitor&, const std::shared_ptr<const game::DLevelSettings>& value) {
-    if (!value) return nullptr;
-    return value->assetPath();
+void FieldTraits<std::shared_ptr<const game::DLevelSettings>>::Write(
+    FieldVisitor&, const std::shared_ptr<const game::DLevelSettings>& value, nlohmann::json& out) {
+    if (value) out = value->assetPath();
+    else out = nullptr;
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 //
 // A scene refers to its settings by resource path (a text field, e.g. "Levels/Level 0"); the
 // asset is loaded when the scene is read, so a broken settings file is reported with the scene.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <string>
@@ -88,5 +88,5 @@ struct engine::FieldTraits<std::shared_ptr<const game::DLevelSettings>> {
     static constexpr bool kCustom = true;
     static void Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j,
                      std::shared_ptr<const game::DLevelSettings>& value);
-    static nlohmann::json Write(FieldVisitor& v, const std::shared_ptr<const game::DLevelSettings>& value);
+    static void Write(FieldVisitor& v, const std::shared_ptr<const game::DLevelSettings>& value, nlohmann::json& out);
 };

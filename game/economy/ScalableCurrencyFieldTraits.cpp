@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/JsonRead.h"
+#include "engine/scene/FieldVisitorJson.h"
 
 namespace engine {
 
@@ -13,8 +14,9 @@ void FieldTraits<game::ScalableCurrency>::Read(FieldVisitor& v, std::string_view
     else v.Fail(name, problem);
 }
 
-nlohmann::json FieldTraits<game::ScalableCurrency>::Write(FieldVisitor&, const game::ScalableCurrency& value) {
-    return ToJson(value);
+void FieldTraits<game::ScalableCurrency>::Write(FieldVisitor&, const game::ScalableCurrency& value,
+                                                nlohmann::json& out) {
+    out = ToJson(value);
 }
 
 std::optional<game::ScalableCurrency> FieldTraits<game::ScalableCurrency>::FromJson(const nlohmann::json& j,

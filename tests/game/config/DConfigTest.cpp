@@ -1,5 +1,7 @@
 #include "game/config/DConfig.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "ConfigTestData.h"

@@ -1,6 +1,8 @@
 // The press effect: pressing plays the curve on the button's scale, releasing plays it back.
 #include "game/ui/ButtonAnimationHandler.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/UiTestSupport.h"

@@ -1,5 +1,7 @@
 #include "game/ui/SliderColorChanger.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/Slider.h"

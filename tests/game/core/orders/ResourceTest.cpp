@@ -1,5 +1,7 @@
 #include "game/core/orders/Resource.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/FieldVisitor.h"
