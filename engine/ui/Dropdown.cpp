@@ -110,6 +110,7 @@ void Dropdown::HandlePointerClick(const PointerEvent&) {
 void Dropdown::Show() {
     if (!IsInteractable() || isExpanded()) return;
     if (_list) engine().Destroy(*_list);  // a closed list waiting to be removed
+    _listSubscriptions.clear();
     BuildList();
 }
 
@@ -128,6 +129,7 @@ void Dropdown::LateUpdate() {
     if (_list && !_list->activeSelf()) {
         engine().Destroy(*_list);
         _list = nullptr;
+        _listSubscriptions.clear();
     }
 }
 
@@ -157,7 +159,7 @@ void Dropdown::BuildList() {
     blocker.AddComponent<UiImage>().setColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
     auto& close = blocker.AddComponent<Button>();
     close.setTransition(SelectableTransition::none);
-    close.onClick += Delegate<>(this, &Dropdown::Hide);
+    _listSubscriptions.push_back(close.onClick.Connect(this, &Dropdown::Hide));
 
     GameObject& panel = engine().CreateObject("Panel", &list);
     auto& panelRect = panel.AddComponent<RectTransform>();
@@ -192,7 +194,7 @@ void Dropdown::BuildList() {
         background.setColor(fill);
         auto& choose = item.AddComponent<Button>();
         const int index = static_cast<int>(i);
-        choose.onClick += Delegate<>::FromCallable([this, index] { Choose(index); });
+        _listSubscriptions.push_back(choose.onClick.Connect([this, index] { Choose(index); }));
 
         GameObject& label = engine().CreateObject("Label", &item);
         auto& labelRect = label.AddComponent<RectTransform>();

@@ -85,6 +85,8 @@ private:
     float _listPadding = 6.0f;
 
     GameObject* _list = nullptr;  // a child of this object while it exists
+    // On the list's buttons; they go with this drop-down, should it be removed before its list.
+    std::vector<Subscription> _listSubscriptions;
 };
 
 }  // namespace engine

@@ -23,9 +23,6 @@ namespace game {
 REGISTER_COMPONENT(ClientsController, engine::Component);
 
 namespace {
-using ClientDelegate = engine::Delegate<AbstractClient*>;
-using DeliveryDelegate = engine::Delegate<Resource*, AbstractClient*>;
-
 template <class T>
 T* PickUniform(engine::RandomSource& random, const std::vector<T*>& list) {
     if (list.empty()) return nullptr;
@@ -114,8 +111,10 @@ AbstractClient* ClientsController::CreateNewClient() {
         if (!client) return nullptr;
     }
 
-    client->OnPartOfOrderDelivered += DeliveryDelegate(this, &ClientsController::CheckOrderByClient);
-    client->OnClientReachedPathEnd += ClientDelegate(this, &ClientsController::ProceedClientOccupiedWaitingPlace);
+    ClientSubscriptions& subscriptions = _clientSubscriptions[client];
+    subscriptions.delivered = client->OnPartOfOrderDelivered.Connect(this, &ClientsController::CheckOrderByClient);
+    subscriptions.arrived =
+        client->OnClientReachedPathEnd.Connect(this, &ClientsController::ProceedClientOccupiedWaitingPlace);
     client->SetPosition(entrance);
     client->SetRandomSkeletonSkin();
     // Hides the bubble a reused customer may still have drawn.
@@ -172,7 +171,7 @@ void ClientsController::OccupateWaitingPlace(AbstractClient* client) {
 
 void ClientsController::ProceedClientOccupiedWaitingPlace(AbstractClient* client) {
     client->state = EClientState::pending;
-    client->OnClientReachedPathEnd -= ClientDelegate(this, &ClientsController::ProceedClientOccupiedWaitingPlace);
+    _clientSubscriptions[client].arrived.Reset();
     OnNewClientAppeared.Invoke();
 }
 
@@ -198,7 +197,7 @@ void ClientsController::PlayCoinsFx(std::size_t placeIndex) {
 }
 
 void ClientsController::SendAway(AbstractClient* client, const ScalableCurrency& tipRevenue) {
-    client->OnPartOfOrderDelivered -= DeliveryDelegate(this, &ClientsController::CheckOrderByClient);
+    _clientSubscriptions[client].delivered.Reset();
     // From now on it no longer counts against the most customers at a time.
     std::erase(_clients, client);
     if (std::find(_leavingClients.begin(), _leavingClients.end(), client) == _leavingClients.end())
@@ -231,12 +230,14 @@ void ClientsController::LeaveWaitingPlace(AbstractClient* client) {
     client->workerApproach = nullptr;
     client->GoTo(PickUniform(engine().random(), _clientsEndPositions), true);
     if (index) _occupied[*index] = false;
-    client->OnClientReachedPathEnd += ClientDelegate(this, &ClientsController::ProceedLeavingWaitingPlace);
+    _clientSubscriptions[client].leaving =
+        client->OnClientReachedPathEnd.Connect(this, &ClientsController::ProceedLeavingWaitingPlace);
 }
 
 // It stays at the exit until it is reused.
 void ClientsController::ProceedLeavingWaitingPlace(AbstractClient* client) {
-    client->OnClientReachedPathEnd -= ClientDelegate(this, &ClientsController::ProceedLeavingWaitingPlace);
+    // Its way through the restaurant is over: nothing of it is listened to while it is pooled.
+    _clientSubscriptions.erase(client);
     client->ResetAnimationModifier();
     std::erase(_leavingClients, client);
     _clientsPool.push_back(client);
@@ -253,17 +254,9 @@ void ClientsController::SubscribeToTips() {
     for (std::size_t i = 0; i < _clientsWaitingPositions.size(); ++i) {
         Tip* tip = _clientsWaitingPositions[i].tip;
         if (!tip) continue;
-        tip->OnTipPicked += engine::Delegate<Tip*>(this, &ClientsController::TipPicked);
+        _tipSubscriptions.push_back(tip->OnTipPicked.Connect(this, &ClientsController::TipPicked));
         tip->SetPositionIndex(static_cast<int>(i));
     }
-    _tipsSubscribed = true;
-}
-
-void ClientsController::UnsubscribeFromTips() {
-    if (!_tipsSubscribed) return;
-    for (const ClientWaitingPlace& place : _clientsWaitingPositions)
-        if (place.tip) place.tip->OnTipPicked -= engine::Delegate<Tip*>(this, &ClientsController::TipPicked);
-    _tipsSubscribed = false;
 }
 
 // ---- upgrades ---------------------------------------------------------------------------
@@ -330,13 +323,8 @@ void ClientsController::Start() {
 }
 
 void ClientsController::OnDestroy() {
-    for (AbstractClient* client : _clients) {
-        client->OnClientReachedPathEnd -= ClientDelegate(this, &ClientsController::ProceedClientOccupiedWaitingPlace);
-        client->OnPartOfOrderDelivered -= DeliveryDelegate(this, &ClientsController::CheckOrderByClient);
-    }
-    for (AbstractClient* client : _leavingClients)
-        client->OnClientReachedPathEnd -= ClientDelegate(this, &ClientsController::ProceedLeavingWaitingPlace);
-    UnsubscribeFromTips();
+    _clientSubscriptions.clear();
+    _tipSubscriptions.clear();
     Save();
 }
 

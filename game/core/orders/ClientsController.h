@@ -19,6 +19,7 @@
 // always opens empty).
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -122,7 +123,6 @@ private:
     bool HasFreeWaitingPlace() const;
     void PlayCoinsFx(std::size_t placeIndex);
     void SubscribeToTips();
-    void UnsubscribeFromTips();
     // The level's start speed with the speed factor; a customer's own speed before any settings.
     float CurrentSpeedFor(const AbstractClient& client) const;
 
@@ -145,7 +145,15 @@ private:
     std::vector<AbstractClient*> _clientsPool;
     // Sent away and not yet at an exit: in neither list, but they still get speed upgrades.
     std::vector<AbstractClient*> _leavingClients;
-    bool _tipsSubscribed = false;
+    // What this controller listens to on a customer, from its arrival until it is back in the
+    // pool: its deliveries until it is sent away, reaching its waiting place, then reaching the exit.
+    struct ClientSubscriptions {
+        engine::Subscription delivered;
+        engine::Subscription arrived;
+        engine::Subscription leaving;
+    };
+    std::unordered_map<const AbstractClient*, ClientSubscriptions> _clientSubscriptions;
+    std::vector<engine::Subscription> _tipSubscriptions;
     bool _reportedNoClient = false;
 };
 

@@ -225,15 +225,9 @@ void WorkersController::ToggleSound(bool isMuted) {
 // ---- hiring -----------------------------------------------------------------------------
 
 void WorkersController::SubscribeToWorker(AbstractWorker& worker) {
-    worker.OnTaskFinished += engine::Delegate<TaskInfoPtr>(this, &WorkersController::ProcessWorkerTaskFinished);
-    worker.OnMovingStatusChanged += engine::Delegate<>(this, &WorkersController::CheckWorkerMovingSound);
-}
-
-void WorkersController::UnsubscribeFromWorker(AbstractWorker& worker) {
-    worker.OnTaskFinished -= engine::Delegate<TaskInfoPtr>(this, &WorkersController::ProcessWorkerTaskFinished);
-    worker.OnMovingStatusChanged -= engine::Delegate<>(this, &WorkersController::CheckWorkerMovingSound);
-    worker.OnBecameFirstAvaliable -= engine::Delegate<AbstractWorker*>(this, &WorkersController::AddAvaliableChef);
-    worker.OnBecameFirstAvaliable -= engine::Delegate<AbstractWorker*>(this, &WorkersController::AddAvaliableWaiter);
+    WorkerSubscriptions& subscriptions = _workerSubscriptions[&worker];
+    subscriptions.taskFinished = worker.OnTaskFinished.Connect(this, &WorkersController::ProcessWorkerTaskFinished);
+    subscriptions.movingStatus = worker.OnMovingStatusChanged.Connect(this, &WorkersController::CheckWorkerMovingSound);
 }
 
 void WorkersController::AddChefs(int count) {
@@ -247,7 +241,8 @@ void WorkersController::AddWaiters(int count) {
 void WorkersController::AddChef() {
     Chef* chef = AddChefInternal();
     if (!chef) return;
-    chef->OnBecameFirstAvaliable += engine::Delegate<AbstractWorker*>(this, &WorkersController::AddAvaliableChef);
+    _workerSubscriptions[chef].arrival =
+        chef->OnBecameFirstAvaliable.Connect(this, &WorkersController::AddAvaliableChef);
     if (!Contains(_chefs, chef)) _pendingHires.push_back(chef);
     chef->InitializeStateController();
     _chefCount += 1;
@@ -257,7 +252,8 @@ void WorkersController::AddChef() {
 void WorkersController::AddWaiter() {
     Waiter* waiter = AddWaiterInternal();
     if (!waiter) return;
-    waiter->OnBecameFirstAvaliable += engine::Delegate<AbstractWorker*>(this, &WorkersController::AddAvaliableWaiter);
+    _workerSubscriptions[waiter].arrival =
+        waiter->OnBecameFirstAvaliable.Connect(this, &WorkersController::AddAvaliableWaiter);
     if (!Contains(_waiters, waiter)) _pendingHires.push_back(waiter);
     waiter->InitializeStateController();
     _waiterCount += 1;
@@ -313,7 +309,7 @@ Waiter* WorkersController::AddWaiterInternal() {
 }
 
 void WorkersController::AddAvaliableChef(AbstractWorker* worker) {
-    worker->OnBecameFirstAvaliable -= engine::Delegate<AbstractWorker*>(this, &WorkersController::AddAvaliableChef);
+    _workerSubscriptions[worker].arrival.Reset();
     std::erase(_pendingHires, worker);
     auto* chef = dynamic_cast<Chef*>(worker);
     if (!chef) return;
@@ -323,7 +319,7 @@ void WorkersController::AddAvaliableChef(AbstractWorker* worker) {
 }
 
 void WorkersController::AddAvaliableWaiter(AbstractWorker* worker) {
-    worker->OnBecameFirstAvaliable -= engine::Delegate<AbstractWorker*>(this, &WorkersController::AddAvaliableWaiter);
+    _workerSubscriptions[worker].arrival.Reset();
     std::erase(_pendingHires, worker);
     auto* waiter = dynamic_cast<Waiter*>(worker);
     if (!waiter) return;
@@ -456,9 +452,7 @@ void WorkersController::Start() {
 
 void WorkersController::OnDestroy() {
     _soundToggled.Reset();
-    for (Chef* chef : _chefs) UnsubscribeFromWorker(*chef);
-    for (Waiter* waiter : _waiters) UnsubscribeFromWorker(*waiter);
-    for (AbstractWorker* hire : _pendingHires) UnsubscribeFromWorker(*hire);
+    _workerSubscriptions.clear();
     _pendingHires.clear();
     Save();
 }

@@ -13,6 +13,7 @@
 // Hired workers are the first chefCount entries of _chefs (and waiterCount of _waiters);
 // placed entries beyond them are inactive until hired. A worker is free while it is idling.
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -114,7 +115,6 @@ private:
     Waiter* AddWaiterInternal();
     void SubscribeToAllWorkersEvents();
     void SubscribeToWorker(AbstractWorker& worker);
-    void UnsubscribeFromWorker(AbstractWorker& worker);
 
     // Scene data.
     WayPoint* _chefSpawnPoint = nullptr;
@@ -135,6 +135,14 @@ private:
     // Copies hired but not yet available: not in the lists yet, and subscribed all the same.
     std::vector<AbstractWorker*> _pendingHires;
     engine::Subscription _soundToggled;
+    // What this controller listens to on each worker it knows, hired or not: finished tasks and
+    // walking, and for a new hire its arrival until it becomes available.
+    struct WorkerSubscriptions {
+        engine::Subscription taskFinished;
+        engine::Subscription movingStatus;
+        engine::Subscription arrival;
+    };
+    std::unordered_map<const AbstractWorker*, WorkerSubscriptions> _workerSubscriptions;
 };
 
 }  // namespace game

@@ -125,6 +125,27 @@ TEST_F(DropdownTest, DestroyingOrHidingAnOpenDropdownTakesItsListAlong) {
     EXPECT_EQ(belowClicks, 0);
 }
 
+// The drop-down component may be removed on its own, its list staying behind: the list's buttons
+// must then no longer call into it.
+TEST_F(DropdownTest, RemovingTheDropdownAloneLeavesItsListsButtonsWithoutHandlers) {
+    TapCanvas({0, 100});
+    ASSERT_TRUE(dropdown->isExpanded());
+    engine::GameObject* list = dropdown->listObject();
+    ASSERT_NE(list, nullptr);
+    std::vector<engine::Button*> buttons;
+    for (const char* path : {"Blocker", "Panel/Item 0", "Panel/Item 2"}) {
+        engine::GameObject* object = list->Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        buttons.push_back(object->GetComponent<engine::Button>());
+        ASSERT_NE(buttons.back(), nullptr) << path;
+        EXPECT_FALSE(buttons.back()->onClick.Empty()) << path;
+    }
+    eng.Destroy(static_cast<engine::Component&>(*dropdown));
+    eng.Tick(0.02f);
+    ASSERT_NE(captionText->gameObject().parent()->Find("Dropdown List"), nullptr) << "the list stays";
+    for (engine::Button* button : buttons) EXPECT_TRUE(button->onClick.Empty());
+}
+
 TEST_F(DropdownTest, ConfiguredActionsReceiveTheChosenIndex) {
     auto& probeObject = eng.CreateObject("Probe");
     auto& probe = probeObject.AddComponent<UiTestProbe>();
