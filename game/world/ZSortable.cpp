@@ -9,7 +9,18 @@ namespace game {
 
 REGISTER_COMPONENT(ZSortable, engine::Component);
 
-float ZSortable::footLine() const { return gameObject().position().y - yOffset; }
+// Walking characters ask every sortable for its foot line on every fixed step: only y is worked
+// out here, with the same arithmetic as GameObject::position (rotated chains go the long way).
+float ZSortable::footLine() const {
+    const engine::GameObject& self = gameObject();
+    float y = self.transform().localPosition.y;
+    for (const engine::GameObject* p = self.parent(); p; p = p->parent()) {
+        const engine::Transform& t = p->transform();
+        if (t.localRotation != 0.0f) return self.position().y - yOffset;
+        y = y * t.localScale.y + t.localPosition.y;
+    }
+    return y - yOffset;
+}
 
 void ZSortable::Fields(engine::FieldVisitor& v, ZSortable& self) {
     v("yOffset", self.yOffset);

@@ -123,35 +123,47 @@ void BaseCharacter::SetRandomSkeletonSkin() {
 }
 
 ZSortable* BaseCharacter::FindClosest() const {
+    float closestFootLine = 0.0f;
+    return FindClosest(footLine(), closestFootLine);
+}
+
+ZSortable* BaseCharacter::FindClosest(float own, float& closestFootLine) const {
     if (!_zSorter) return nullptr;
     const std::vector<ZSortable*>& list = _zSorter->sortables();
     if (list.empty()) return nullptr;
     ZSortable* candidate = list.front() == this ? (list.size() > 1 ? list[1] : nullptr) : list.front();
     if (!candidate) return nullptr;
-    const float own = footLine();
-    // The candidate's distance is kept, not measured again for every entry: this runs for
-    // every walking character on every fixed step.
-    float best = std::fabs(own - candidate->footLine());
+    const EZSortingLayer ownLayer = layer();
+    // The candidate's distance and foot line are kept, not measured again for every entry or by
+    // the caller: this runs for every character on every fixed step.
+    float bestFootLine = candidate->footLine();
+    float best = std::fabs(own - bestFootLine);
     for (ZSortable* entry : list) {
-        if (!entry || entry == this || entry->layer() != layer() || !entry->gameObject().activeInHierarchy()) continue;
-        const float e = std::fabs(own - entry->footLine());
+        if (!entry || entry == this || entry->layer() != ownLayer || !entry->gameObject().activeInHierarchy()) continue;
+        const float foot = entry->footLine();
+        const float e = std::fabs(own - foot);
         if (e > kEpsilon && e < best) {
             candidate = entry;
             best = e;
+            bestFootLine = foot;
         }
     }
-    return candidate->layer() == layer() ? candidate : nullptr;
+    if (candidate->layer() != ownLayer) return nullptr;
+    closestFootLine = bestFootLine;
+    return candidate;
 }
 
 void BaseCharacter::SortRuntime() {
     if (!_zSorter) return;
-    ZSortable* closest = FindClosest();
+    const float own = footLine();
+    float closestFootLine = 0.0f;
+    ZSortable* closest = FindClosest(own, closestFootLine);
     if (!closest) return;
-    const float d = footLine() - closest->footLine();
+    const float d = own - closestFootLine;
     if (std::fabs(d) < kEpsilon) return;
-    const engine::Vec3 own = gameObject().position();
+    const engine::Vec3 position = gameObject().position();
     const float z = closest->gameObject().position().z + (d < 0.0f ? -kEpsilon : kEpsilon);
-    gameObject().setPosition({own.x, own.y, z});
+    gameObject().setPosition({position.x, position.y, z});
 }
 
 void BaseCharacter::Start() {

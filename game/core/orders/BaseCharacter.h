@@ -95,6 +95,8 @@ protected:
 
 private:
     void MoveAlongPath();
+    // FindClosest for the own foot line `own`; also hands back the foot line of the one found.
+    ZSortable* FindClosest(float own, float& closestFootLine) const;
     static std::string WithModifier(const std::string& base, const std::string& animationModifier);
 
     GraphBuilder* _graphBuilder = nullptr;

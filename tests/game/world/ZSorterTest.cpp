@@ -134,6 +134,32 @@ TEST(ZSorterTest, TheFootLineIsLoweredByTheOffset) {
     EXPECT_LT(scene.Z("Tall"), scene.Z("Short"));  // its feet are lower: nearer
 }
 
+// The foot line is worked out without the whole world position: it must still be exactly the
+// position's y minus the offset, under moved, scaled and rotated parents.
+TEST(ZSorterTest, TheFootLineFollowsTheWorldPositionUnderParents) {
+    struct Case {
+        const char* name;
+        float outerRotation, innerScaleY;
+    };
+    for (const Case& c : {Case{"plain", 0.0f, 1.0f}, Case{"scaled", 0.0f, 0.37f}, Case{"rotated", 33.0f, 1.5f}}) {
+        SCOPED_TRACE(c.name);
+        engine::Engine eng;
+        engine::GameObject& outer = eng.CreateObject("Room");
+        outer.setLocalPosition({2.5f, -3.25f, -1});
+        outer.transform().localRotation = c.outerRotation;
+        outer.transform().localScale = {1.1f, 0.9f, 1};
+        engine::GameObject& inner = outer.CreateChild("Corner");
+        inner.setLocalPosition({0.3f, 1.7f, 0});
+        inner.transform().localScale = {1, c.innerScaleY, 1};
+        engine::GameObject& table = inner.CreateChild("Table");
+        table.setLocalPosition({1.3f, 0.45f, 0});
+        auto& sortable = table.AddComponent<game::ZSortable>();
+        sortable.yOffset = 0.6f;
+        EXPECT_EQ(sortable.footLine(), table.position().y - 0.6f);
+        EXPECT_EQ(outer.AddComponent<game::ZSortable>().footLine(), outer.position().y);
+    }
+}
+
 TEST(ZSorterTest, ThicknessWithoutRoomLeavesDepthsUnchanged) {
     for (float thickness : {0.0f, -1.0f, 0.05f, 0.02f}) {
         SCOPED_TRACE(thickness);
