@@ -1,6 +1,6 @@
 // Amount arithmetic runs on every delivered item and every affordability check, so each
 // operation is measured beside the same operation on a plain double over the same values.
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 #include <benchmark/benchmark.h>
 

@@ -23,7 +23,7 @@
 #include "game/app/AnalyticsManager.h"
 #include "game/app/GameInfo.h"
 #include "game/app/Autoplayer.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 #include "game/ui/GameArt.h"
 #include "game/ui/GameAudio.h"
 

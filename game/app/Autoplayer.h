@@ -19,9 +19,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/app/ISummaryProvider.h"
-#include "game/core/orders/EResourceType.h"
+#include "game/common/EResourceType.h"
 #include "game/economy/ECurrencyType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

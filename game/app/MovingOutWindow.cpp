@@ -19,8 +19,6 @@ namespace game {
 
 REGISTER_COMPONENT(MovingOutWindow, engine::Component);
 
-engine::Event<> MovingOutWindow::OnExpanse;
-
 void MovingOutWindow::Fields(engine::FieldVisitor& v, MovingOutWindow& self) {
     v("_currentBranchName", self._currentBranchName);
     v("_newBranchName", self._newBranchName);

@@ -31,6 +31,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/app/IMovingOutWindow.h"
+#include "game/common/LevelEvents.h"
 #include "game/ui/ILocalizable.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ public:
     static constexpr std::size_t _readySprite = 1;
 
     // Raised after the player expanded: every holder of restaurant-bound state resets it then.
-    static engine::Event<> OnExpanse;
+    static inline engine::Event<>& OnExpanse = LevelEvents::OnExpanse;
 
     // This restaurant and the next one (localisation ids that double as picture names; the
     // next is empty for the last restaurant) and the level every line must reach.

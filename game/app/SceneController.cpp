@@ -14,7 +14,6 @@ namespace game {
 
 REGISTER_COMPONENT(SceneController, engine::Component);
 
-engine::Event<> SceneController::OnStartLoadingScene;
 SceneController* SceneController::_instance = nullptr;
 engine::GameObject* SceneController::_staticPreloadingScreen = nullptr;
 

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
+#include "game/common/LevelEvents.h"
 
 namespace engine {
 class Engine;
@@ -24,7 +25,7 @@ public:
     static constexpr std::string_view kLevelScenePrefix = "Level ";
 
     // Raised when a scene change begins, before the preloading screen shows.
-    static engine::Event<> OnStartLoadingScene;
+    static inline engine::Event<>& OnStartLoadingScene = LevelEvents::OnStartLoadingScene;
 
     // The controller of the current level scene and its preloading screen; null between levels.
     static SceneController* instance() { return _instance; }

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace engine {
 class KeyValueStore;

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "game/app/TaskUtils.h"
+#include "game/common/TaskUtils.h"
 
 namespace game {
 namespace {

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "game/config/EFunctionType.h"
-#include "game/core/orders/EResourceType.h"
+#include "game/common/EResourceType.h"
 #include "game/economy/ECurrencyType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

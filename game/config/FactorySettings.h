@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/config/ParamFunction.h"
-#include "game/core/orders/EResourceType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/EResourceType.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

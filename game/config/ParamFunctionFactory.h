@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "game/config/ParamFunction.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/app/MovingOutWindow.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/SavedValues.h"
 #include "game/core/orders/TaskManager.h"
 #include "game/economy/CurrencyControllerUIProvider.h"
@@ -169,7 +169,7 @@ void CurrencyController::Awake() {
 void CurrencyController::Start() {
     if (!_live) return;
     _subscriptions.push_back(OnNeedUIUpdate.Connect(this, &CurrencyController::UpdateUIProvider));
-    _subscriptions.push_back(MovingOutWindow::OnExpanse.Connect(this, &CurrencyController::OnExpanse));
+    _subscriptions.push_back(LevelEvents::OnExpanse.Connect(this, &CurrencyController::OnExpanse));
 }
 
 void CurrencyController::Update() {

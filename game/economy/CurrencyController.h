@@ -35,7 +35,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/economy/ECurrencyType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

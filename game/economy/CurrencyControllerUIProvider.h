@@ -3,7 +3,7 @@
 // amounts and says which counters the level shows; the widgets are the concrete view's.
 #include "engine/scene/Component.h"
 #include "game/economy/ECurrencyType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

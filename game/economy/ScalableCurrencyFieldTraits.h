@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/scene/FieldVisitor.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 template <>
 struct engine::FieldTraits<game::ScalableCurrency> {

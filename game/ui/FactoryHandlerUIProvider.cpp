@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/app/ComponentExtension.h"
+#include "game/common/ComponentExtension.h"
 #include "game/config/ConfigSetter.h"
 #include "game/core/stations/FactoryHandler.h"
 #include "game/ui/LocalizationManager.h"

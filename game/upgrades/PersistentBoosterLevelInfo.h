@@ -1,6 +1,6 @@
 #pragma once
 // One level of a persistent booster.
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

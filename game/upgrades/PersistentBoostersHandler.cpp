@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "game/app/SceneController.h"
+#include "game/common/LevelEvents.h"
 #include "game/common/PlayerAction.h"
 #include "game/common/SavedValues.h"
 #include "game/config/ConfigSetter.h"
@@ -316,7 +316,7 @@ void PersistentBoostersHandler::Subscribe() {
     _subscriptions.push_back(PersistentBoosterUIProvider::OnAnyPersistentBoosterUpgradeBought.Connect(
         this, &PersistentBoostersHandler::UpgradeBooster));
     _subscriptions.push_back(
-        SceneController::OnStartLoadingScene.Connect(this, &PersistentBoostersHandler::ResetSaveables));
+        LevelEvents::OnStartLoadingScene.Connect(this, &PersistentBoostersHandler::ResetSaveables));
     _subscriptions.push_back(
         CurrencyController::OnCurrencyPut.Connect(this, &PersistentBoostersHandler::CheckAvaliability));
     _subscriptions.push_back(

@@ -27,7 +27,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/economy/ECurrencyType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 #include "game/upgrades/PersistentBooster.h"
 #include "game/upgrades/PersistentBoosterUIProvider.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "game/app/ComponentExtension.h"
+#include "game/common/ComponentExtension.h"
 #include "game/world/StateController.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/common/SavedValues.h"
-#include "game/app/ComponentExtension.h"
+#include "game/common/ComponentExtension.h"
 #include "game/core/orders/AbstractClient.h"
 #include "game/core/orders/Tip.h"
 #include "game/economy/CurrencyController.h"

@@ -27,7 +27,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Transform.h"
 #include "game/core/orders/ClientWaitingPlace.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/scene/FieldVisitor.h"
-#include "game/core/orders/EResourceType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/EResourceType.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/common/SavedValues.h"
-#include "game/app/MovingOutWindow.h"
+#include "game/common/LevelEvents.h"
 #include "game/config/DLevelSettings.h"
 #include "game/config/LevelSettingsProvider.h"
 #include "game/core/orders/AbstractClient.h"
@@ -240,7 +240,7 @@ void TaskManager::Subscribe() {
         this, static_cast<void (TaskManager::*)(float, Factory*, Resource*)>(&TaskManager::UpdateResourcesInfo)));
     _subscriptions.push_back(
         _factoriesController->OnAllFactoriesReachedMaxLevel.Connect(this, &TaskManager::EnableLevelFinalization));
-    _subscriptions.push_back(MovingOutWindow::OnExpanse.Connect(this, &TaskManager::ResetSaveables));
+    _subscriptions.push_back(LevelEvents::OnExpanse.Connect(this, &TaskManager::ResetSaveables));
 }
 
 void TaskManager::OnDestroy() {

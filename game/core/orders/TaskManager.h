@@ -22,10 +22,10 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
-#include "game/core/orders/EResourceType.h"
+#include "game/common/EResourceType.h"
 #include "game/core/orders/Order.h"
 #include "game/core/orders/WeightedRandom.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // What a tip pays: a currency and an amount (coins in the order flow).
 #include "engine/scene/FieldVisitor.h"
 #include "game/economy/ECurrencyType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace game {
 

@@ -21,7 +21,7 @@
 #include "game/core/stations/EFactoryHandlerStatus.h"
 #include "game/core/stations/IntPair.h"
 #include "game/economy/ECurrencyType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 #include "game/world/BaseObject.h"
 
 namespace game {

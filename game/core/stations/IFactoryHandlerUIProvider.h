@@ -2,7 +2,7 @@
 // The bubbles of a station line, as the line sees them. The presentation layer implements it
 // with a component that subscribes to the line's events itself; the line only tells it which
 // item it shows once its state is loaded. A line without one runs headless.
-#include "game/core/orders/EResourceType.h"
+#include "game/common/EResourceType.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/resources/ResourceStore.h"
-#include "game/core/orders/EResourceType.h"
+#include "game/common/EResourceType.h"
 #include "game/ui/DLocalization.h"
 #include "game/ui/ELocalization.h"
 #include "tests/game/ui/LocalizationIdScanner.h"

@@ -17,7 +17,7 @@
 #include "game/core/orders/Client.h"
 #include "game/core/orders/ClientsController.h"
 #include "game/core/orders/Tip.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 namespace engine {
 class SkeletonAnimation;

@@ -23,12 +23,12 @@
 #include "game/core/orders/AbstractClient.h"
 #include "game/core/orders/Chef.h"
 #include "game/core/orders/ClientsController.h"
-#include "game/core/orders/EResourceType.h"
+#include "game/common/EResourceType.h"
 #include "game/core/orders/IProgressSlider.h"
 #include "game/core/orders/IRoundBar.h"
 #include "game/core/orders/ISpriteImage.h"
 #include "game/core/orders/Waiter.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 #include "game/ui/IPlayableAudioSource.h"
 
 namespace game {

@@ -14,10 +14,10 @@
 #include "engine/scene/Component.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/config/FactorySettings.h"
-#include "game/core/orders/EResourceType.h"
+#include "game/common/EResourceType.h"
 #include "game/core/stations/IFactoryHandlerUIProvider.h"
 #include "game/economy/ECurrencyType.h"
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 #include "game/ui/IAudioSource.h"
 
 namespace stations_test {

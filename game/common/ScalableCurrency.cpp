@@ -1,4 +1,4 @@
-#include "game/economy/ScalableCurrency.h"
+#include "game/common/ScalableCurrency.h"
 
 #include <algorithm>
 #include <cctype>

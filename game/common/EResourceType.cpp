@@ -1,4 +1,4 @@
-#include "game/core/orders/EResourceType.h"
+#include "game/common/EResourceType.h"
 
 namespace game {
 

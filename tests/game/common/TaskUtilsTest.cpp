@@ -1,4 +1,4 @@
-#include "game/app/TaskUtils.h"
+#include "game/common/TaskUtils.h"
 
 #include <gtest/gtest.h>
 

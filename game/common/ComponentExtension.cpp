@@ -1,4 +1,4 @@
-#include "game/app/ComponentExtension.h"
+#include "game/common/ComponentExtension.h"
 
 #include "engine/scene/Component.h"
 
