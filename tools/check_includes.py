@@ -3,11 +3,16 @@
 
 Usage: tools/check_includes.py [--why] [repository root]
 --why prints, for every folder-to-folder edge, the files that make it.
+
+Besides cycles it fails on two layer breaks: game/common includes another game folder, or a logic
+folder includes the shell (app) or the views (ui).
 """
 import os
 import re
 import sys
 
+LOGIC = ("config", "core", "economy", "upgrades", "world")
+SHELL_AND_VIEWS = ("app", "ui")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"game/([^/"]+)/([^"]+)"', re.M)
 
 
@@ -75,13 +80,15 @@ def main(argv):
                 for file, header in edges[target]:
                     print(f"    {file}: {target}/{header}")
     found = cycles(graph)
-    # The shared leaf folder must stay a leaf: everyone may include it, it includes no one.
-    leaf_ok = not graph.get("common")
     for component in found:
         print("cycle: " + " <-> ".join(component))
-    if not leaf_ok:
-        print("game/common includes " + ", ".join(sorted(graph["common"])) + ": it must include no other game folder")
-    return 1 if found or not leaf_ok else 0
+    # The shared leaf folder must stay a leaf: everyone may include it, it includes no one.
+    breaks = [("common", target) for target in sorted(graph.get("common", {}))]
+    # Logic tells its views through interfaces and events in common, never by name.
+    breaks += [(f, t) for f in LOGIC for t in SHELL_AND_VIEWS if t in graph.get(f, {})]
+    for folder, target in breaks:
+        print(f"layer break: {folder} includes {target}")
+    return 1 if found or breaks else 0
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/StorePaths.h"
 #include "game/app/GameInfo.h"
-#include "game/app/GameVersion.h"
+#include "game/common/GameVersion.h"
 
 namespace game {
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "game/app/ISummaryProvider.h"
 #include "game/common/EResourceType.h"
-#include "game/economy/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 #include "game/common/ScalableCurrency.h"
 
 namespace game {

@@ -30,7 +30,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
-#include "game/app/IMovingOutWindow.h"
+#include "game/common/IMovingOutWindow.h"
 #include "game/common/LevelEvents.h"
 #include "game/ui/ILocalizable.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/JsonRead.h"
 #include "engine/resources/ResourceStore.h"
-#include "game/economy/ScalableCurrencyFieldTraits.h"
+#include "game/common/ScalableCurrencyFieldTraits.h"
 
 namespace game {
 

@@ -16,7 +16,7 @@
 
 #include "game/config/EFunctionType.h"
 #include "game/common/EResourceType.h"
-#include "game/economy/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 #include "game/common/ScalableCurrency.h"
 
 namespace game {

@@ -20,7 +20,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "game/config/FactorySettings.h"
 #include "game/economy/CurrencyController.h"
-#include "game/economy/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The view of the currency controller: the coin and gem counters. The controller sets the
 // amounts and says which counters the level shows; the widgets are the concrete view's.
 #include "engine/scene/Component.h"
-#include "game/economy/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 #include "game/common/ScalableCurrency.h"
 
 namespace game {

@@ -4,13 +4,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/common/SavedValues.h"
 #include "game/core/orders/TaskManager.h"
-#include "game/ui/IPlayableAudioSource.h"
+#include "game/common/IPlayableAudioSource.h"
 
 namespace game {
-
-engine::Event<bool> AudioController::OnSoundToggled;
-engine::Event<> AudioController::OnNeedToPlayRevenueSound;
-engine::Event<> AudioController::OnNeedToPlayClickSound;
 
 REGISTER_COMPONENT(AudioController, engine::Component);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
+#include "game/common/AudioEvents.h"
 
 namespace game {
 
@@ -19,10 +20,10 @@ public:
     static constexpr const char* _soundPrefName = "sound";
 
     // Whether sounds are muted; raised when the setting changes and when a level is ready.
-    static engine::Event<bool> OnSoundToggled;
+    static inline engine::Event<bool>& OnSoundToggled = AudioEvents::OnSoundToggled;
     // Requests to play an effect from its start.
-    static engine::Event<> OnNeedToPlayRevenueSound;
-    static engine::Event<> OnNeedToPlayClickSound;
+    static inline engine::Event<>& OnNeedToPlayRevenueSound = AudioEvents::OnNeedToPlayRevenueSound;
+    static inline engine::Event<>& OnNeedToPlayClickSound = AudioEvents::OnNeedToPlayClickSound;
 
     static void Fields(engine::FieldVisitor& v, AudioController& self);
 

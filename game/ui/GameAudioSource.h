@@ -2,7 +2,7 @@
 // A scene sound source as game logic sees it: the engine's source, answering to the game's
 // sound interfaces so stations, characters and the audio controller can mute and play it.
 #include "engine/audio/AudioPlayer.h"
-#include "game/ui/IPlayableAudioSource.h"
+#include "game/common/IPlayableAudioSource.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameVersion.h"
+#include "game/common/GameVersion.h"
 #include "game/ui/AudioController.h"
 #include "game/ui/ELocalization.h"
 #include "game/ui/LocalizationManager.h"

@@ -7,7 +7,7 @@
 #include "engine/graphics/Graphics.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
-#include "game/ui/ITextTarget.h"
+#include "game/common/ITextTarget.h"
 
 namespace game {
 

@@ -26,7 +26,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
-#include "game/economy/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 #include "game/common/ScalableCurrency.h"
 #include "game/upgrades/PersistentBooster.h"
 #include "game/upgrades/PersistentBoosterUIProvider.h"

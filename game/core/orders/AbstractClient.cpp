@@ -4,8 +4,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/orders/Resource.h"
-#include "game/ui/AudioController.h"
-#include "game/ui/IPlayableAudioSource.h"
+#include "game/common/AudioEvents.h"
+#include "game/common/IPlayableAudioSource.h"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void AbstractClient::Fields(engine::FieldVisitor& v, AbstractClient& self) {
 void AbstractClient::Initialize(float speed) {
     SetMovingSpeed(speed);
     if (_soundToggled.Connected()) return;
-    _soundToggled = AudioController::OnSoundToggled.Connect(this, &AbstractClient::ToggleSound);
+    _soundToggled = AudioEvents::OnSoundToggled.Connect(this, &AbstractClient::ToggleSound);
 }
 
 void AbstractClient::RecieveOrder(Resource* resource) {

@@ -14,7 +14,7 @@
 #include "game/core/orders/AbstractClient.h"
 #include "game/core/orders/Tip.h"
 #include "game/economy/CurrencyController.h"
-#include "game/ui/AudioController.h"
+#include "game/common/AudioEvents.h"
 #include "game/world/WayPoint.h"
 #include "game/world/ZSorter.h"
 
@@ -205,7 +205,7 @@ void ClientsController::SendAway(AbstractClient* client, const ScalableCurrency&
 
     const std::optional<std::size_t> index = PlaceOf(client);
     if (index) PlayCoinsFx(*index);
-    AudioController::OnNeedToPlayRevenueSound.Invoke();
+    AudioEvents::OnNeedToPlayRevenueSound.Invoke();
     if (!index) {
         // Orders are only made at a waiting place, so this is a scene or flow fault.
         engine::Log::Error("ClientsController: customer '" + client->gameObject().name() +

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "game/app/IMovingOutWindow.h"
+#include "game/common/IMovingOutWindow.h"
 #include "game/core/orders/IProgressSlider.h"
 #include "game/core/orders/ISpriteImage.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "game/ui/AudioController.h"
+#include "game/common/AudioEvents.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ void Tip::ShowTip() {
 
 void Tip::OnMouseClick() {
     BaseObject::OnMouseClick();
-    AudioController::OnNeedToPlayRevenueSound.Invoke();
+    AudioEvents::OnNeedToPlayRevenueSound.Invoke();
     gameObject().SetActive(false);
     OnTipPicked.Invoke(this);
 }

@@ -1,6 +1,6 @@
 #include "game/core/orders/TipCurrency.h"
 
-#include "game/economy/ScalableCurrencyFieldTraits.h"
+#include "game/common/ScalableCurrencyFieldTraits.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a tip pays: a currency and an amount (coins in the order flow).
 #include "engine/scene/FieldVisitor.h"
-#include "game/economy/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 #include "game/common/ScalableCurrency.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/orders/Resource.h"
 #include "game/core/orders/TaskInfo.h"
-#include "game/ui/ITextTarget.h"
+#include "game/common/ITextTarget.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include "game/core/orders/Waiter.h"
 #include "game/core/stations/Factory.h"
 #include "game/core/stations/ResourceHolder.h"
-#include "game/ui/AudioController.h"
-#include "game/ui/IPlayableAudioSource.h"
+#include "game/common/AudioEvents.h"
+#include "game/common/IPlayableAudioSource.h"
 #include "game/world/WayPoint.h"
 #include "game/world/ZSorter.h"
 
@@ -61,7 +61,7 @@ void WorkersController::ApplyLevelSettings(int chefCount, int waiterCount, float
     for (Chef* chef : _chefs) chef->Initialize();
     for (Waiter* waiter : _waiters) waiter->Initialize();
     if (!_soundToggled.Connected())
-        _soundToggled = AudioController::OnSoundToggled.Connect(this, &WorkersController::ToggleSound);
+        _soundToggled = AudioEvents::OnSoundToggled.Connect(this, &WorkersController::ToggleSound);
 }
 
 Chef* WorkersController::GetFirstFreeChef() const { return FirstIdling(_chefs); }

@@ -14,7 +14,7 @@
 #include "game/core/orders/Resource.h"
 #include "game/core/stations/Factory.h"
 #include "game/core/stations/FactoryHandler.h"
-#include "game/economy/ScalableCurrencyFieldTraits.h"
+#include "game/common/ScalableCurrencyFieldTraits.h"
 
 namespace game {
 

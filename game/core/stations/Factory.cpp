@@ -2,8 +2,8 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/common/PlayerAction.h"
-#include "game/ui/AudioController.h"
-#include "game/ui/IAudioSource.h"
+#include "game/common/AudioEvents.h"
+#include "game/common/IAudioSource.h"
 #include "game/world/StateController.h"
 
 namespace game {
@@ -18,7 +18,7 @@ void Factory::Fields(engine::FieldVisitor& v, Factory& self) {
 
 void Factory::Initialize() {
     if (_soundToggled.Connected()) return;
-    _soundToggled = AudioController::OnSoundToggled.Connect(this, &Factory::ToggleSound);
+    _soundToggled = AudioEvents::OnSoundToggled.Connect(this, &Factory::ToggleSound);
 }
 
 void Factory::ToggleSound(bool isMuted) {

@@ -18,7 +18,7 @@
 #include "game/core/stations/Factory.h"
 #include "game/core/stations/IFactoryHandlerUIProvider.h"
 #include "game/economy/CurrencyController.h"
-#include "game/ui/AudioController.h"
+#include "game/common/AudioEvents.h"
 #include "game/world/StateController.h"
 
 namespace game {
@@ -265,7 +265,7 @@ void FactoryHandler::TryOpenFactory() {
     // closed would leave a fresh restaurant with no line and no income.
     PlayerAction action(engine());
     if (!CurrencyController::WithdrawCurrency(ECurrencyType::coins, _openPrice)) return;
-    AudioController::OnNeedToPlayClickSound.Invoke();
+    AudioEvents::OnNeedToPlayClickSound.Invoke();
     setStatus(EFactoryHandlerStatus::opened);
     OnNeedToSave.Invoke();
     CheckIfUpdateAvaliable(ECurrencyType::coins, CurrencyController::GetCurrentBalance(ECurrencyType::coins));
@@ -279,7 +279,7 @@ void FactoryHandler::UpgradeFactoryHandler() {
 
     // The new level, the progress, a star's gems and the payment are one commit.
     PlayerAction action(engine());
-    AudioController::OnNeedToPlayClickSound.Invoke();
+    AudioEvents::OnNeedToPlayClickSound.Invoke();
     _level += 1;
     if (_incomeFunc) _lastClearIncome = _incomeFunc(_lastClearIncome);
 

@@ -20,7 +20,7 @@
 #include "game/core/orders/Resource.h"
 #include "game/core/stations/EFactoryHandlerStatus.h"
 #include "game/core/stations/IntPair.h"
-#include "game/economy/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 #include "game/common/ScalableCurrency.h"
 #include "game/world/BaseObject.h"
 

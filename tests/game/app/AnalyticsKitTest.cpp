@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "game/app/AnalyticsManager.h"
-#include "game/app/GameVersion.h"
+#include "game/common/GameVersion.h"
 #include "tests/engine/store/TempFolder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/app/GameVersion.h"
+#include "game/common/GameVersion.h"
 #include "game/ui/AudioController.h"
 #include "game/world/StateController.h"
 #include "tests/game/ui/LocalizationTestSupport.h"

@@ -18,8 +18,8 @@
 #include "engine/animation/SkeletonData.h"
 #include "engine/scene/Component.h"
 #include "game/core/orders/IRoundBar.h"
-#include "game/ui/IPlayableAudioSource.h"
-#include "game/ui/ITextTarget.h"
+#include "game/common/IPlayableAudioSource.h"
+#include "game/common/ITextTarget.h"
 
 namespace game {
 class WayPoint;

@@ -19,7 +19,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/app/IMovingOutWindow.h"
+#include "game/common/IMovingOutWindow.h"
 #include "game/core/orders/AbstractClient.h"
 #include "game/core/orders/Chef.h"
 #include "game/core/orders/ClientsController.h"
@@ -29,7 +29,7 @@
 #include "game/core/orders/ISpriteImage.h"
 #include "game/core/orders/Waiter.h"
 #include "game/common/ScalableCurrency.h"
-#include "game/ui/IPlayableAudioSource.h"
+#include "game/common/IPlayableAudioSource.h"
 
 namespace game {
 class Factory;

@@ -16,9 +16,9 @@
 #include "game/config/FactorySettings.h"
 #include "game/common/EResourceType.h"
 #include "game/core/stations/IFactoryHandlerUIProvider.h"
-#include "game/economy/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 #include "game/common/ScalableCurrency.h"
-#include "game/ui/IAudioSource.h"
+#include "game/common/IAudioSource.h"
 
 namespace stations_test {
 

@@ -1,4 +1,4 @@
-#include "game/economy/ScalableCurrencyFieldTraits.h"
+#include "game/common/ScalableCurrencyFieldTraits.h"
 
 #include <stdexcept>
 

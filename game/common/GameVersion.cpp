@@ -1,4 +1,4 @@
-#include "game/app/GameVersion.h"
+#include "game/common/GameVersion.h"
 
 namespace game {
 const char* GameVersion() { return "0.1.0"; }

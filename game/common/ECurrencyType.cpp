@@ -1,4 +1,4 @@
-#include "game/economy/ECurrencyType.h"
+#include "game/common/ECurrencyType.h"
 
 namespace game {
 
