@@ -14,6 +14,12 @@ enum class ECurrencyType : std::int32_t {
 
 inline constexpr std::array<ECurrencyType, 2> kAllCurrencyTypes = {ECurrencyType::coins, ECurrencyType::gems};
 
+// A currency's start balance in a level's settings (also CurrencyController::SCurrency).
+struct SCurrency {
+    ECurrencyType type = ECurrencyType::coins;
+    float amount = 0.0f;
+};
+
 // "coins" or "gems"; "" for a value outside the enumeration.
 std::string_view ToString(ECurrencyType type);
 // The type with exactly this name, or nothing.

@@ -7,9 +7,9 @@
 namespace game {
 
 namespace {
-CurrencyController::SCurrency ReadStartValue(const ConfigReader& reader) {
+SCurrency ReadStartValue(const ConfigReader& reader) {
     reader.CheckKnownFields({"type", "amount"});
-    CurrencyController::SCurrency start;
+    SCurrency start;
     reader.Require("type", start.type);
     reader.Require("amount", start.amount);
     return start;
@@ -29,7 +29,7 @@ DLevelSettings DLevelSettings::FromJson(const nlohmann::json& json, const std::s
     reader.Read("_nextRestaurantName", s._nextRestaurantName);
     reader.ReadRecords<FactorySettings>("_factoriesSettings", s._factoriesSettings, &FactorySettings::FromConfig);
     reader.Read("_affectors", s._affectors);
-    reader.ReadRecords<CurrencyController::SCurrency>("_currenciesStartValues", s._currenciesStartValues,
+    reader.ReadRecords<SCurrency>("_currenciesStartValues", s._currenciesStartValues,
                                                       &ReadStartValue);
     reader.Read("_visibleCurrencies", s._visibleCurrencies);
     reader.Read("_chefsStartCount", s._chefsStartCount);

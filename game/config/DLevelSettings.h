@@ -19,7 +19,6 @@
 
 #include "engine/scene/FieldVisitor.h"
 #include "game/config/FactorySettings.h"
-#include "game/economy/CurrencyController.h"
 #include "game/common/ECurrencyType.h"
 
 namespace game {
@@ -42,8 +41,8 @@ public:
     void setFactoriesSettings(std::vector<FactorySettings> value) { _factoriesSettings = std::move(value); }
     const std::vector<std::string>& affectors() const { return _affectors; }
     void setAffectors(std::vector<std::string> value) { _affectors = std::move(value); }
-    const std::vector<CurrencyController::SCurrency>& currenciesStartValues() const { return _currenciesStartValues; }
-    void setCurrenciesStartValues(std::vector<CurrencyController::SCurrency> value) {
+    const std::vector<SCurrency>& currenciesStartValues() const { return _currenciesStartValues; }
+    void setCurrenciesStartValues(std::vector<SCurrency> value) {
         _currenciesStartValues = std::move(value);
     }
     const std::vector<ECurrencyType>& visibleCurrencies() const { return _visibleCurrencies; }
@@ -69,7 +68,7 @@ private:
     std::string _nextRestaurantName;  // empty when there is none
     std::vector<FactorySettings> _factoriesSettings;
     std::vector<std::string> _affectors;
-    std::vector<CurrencyController::SCurrency> _currenciesStartValues;
+    std::vector<SCurrency> _currenciesStartValues;
     std::vector<ECurrencyType> _visibleCurrencies;
     int _chefsStartCount = 1;
     int _waitersStartCount = 0;

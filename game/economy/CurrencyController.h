@@ -45,10 +45,7 @@ class PersistentBoostersHandler;
 class CurrencyController : public engine::Component {
 public:
     // A currency's start balance in a level's settings.
-    struct SCurrency {
-        ECurrencyType type = ECurrencyType::coins;
-        float amount = 0.0f;
-    };
+    using SCurrency = game::SCurrency;
 
     static constexpr std::string_view _prefName = "currencies";
     static constexpr std::string_view _quitTimePrefName = "quit_time";
