@@ -74,9 +74,10 @@ void Graphic::Render(Graphics& graphics) {
     frame.z = sorting.DepthOf(gameObject());
     const float unitsToPixels = frame.space == DrawSpace::World ? frame.camera.PixelsPerUnit() : 1.0f;
     frame.pixelScale = std::sqrt(std::abs(frame.localToDraw.Determinant())) * unitsToPixels;
-    frame.color = drawnColor().ToSdl();
+    frame.color = drawnColor();
     frame.rect = rt.rect();
-    if (frame.color.a == 0 || frame.pixelScale <= 0.0f) return;
+    // Invisible once the alpha rounds to nothing on the screen.
+    if (frame.color.ToSdl().a == 0 || frame.pixelScale <= 0.0f) return;
     Draw(graphics, frame);
 }
 
@@ -84,7 +85,7 @@ bool Graphic::DrawFrame::turned() const { return std::abs(visual.b) > 1e-4f || s
 
 bool Graphic::DrawFrame::mirrored() const { return visual.Determinant() < 0.0f; }
 
-SDL_FRect Graphic::DrawFrame::Bounds(const UiRect& local) const {
+UiRect Graphic::DrawFrame::Bounds(const UiRect& local) const {
     const Vec2 corners[] = {localToDraw.Apply(local.min()), localToDraw.Apply({local.xMax(), local.yMin()}),
                             localToDraw.Apply(local.max()), localToDraw.Apply({local.xMin(), local.yMax()})};
     Vec2 lo = corners[0], hi = corners[0];
@@ -92,17 +93,16 @@ SDL_FRect Graphic::DrawFrame::Bounds(const UiRect& local) const {
         lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
         hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
     }
-    return SDL_FRect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return UiRect::FromMinMax(lo, hi);
 }
 
-SDL_FPoint Graphic::DrawFrame::DrawPoint(Vec2 local) const {
-    const Vec2 p = localToDraw.Apply(local);
-    return {p.x, p.y};
-}
+Vec2 Graphic::DrawFrame::DrawPoint(Vec2 local) const { return localToDraw.Apply(local); }
 
-SDL_FPoint Graphic::DrawFrame::ScreenPoint(Vec2 local) const {
-    const SDL_FPoint p = DrawPoint(local);
-    return space == DrawSpace::World ? camera.WorldToScreen(p) : p;
+Vec2 Graphic::DrawFrame::ScreenPoint(Vec2 local) const {
+    const Vec2 p = DrawPoint(local);
+    if (space == DrawSpace::Screen) return p;
+    const SDL_FPoint screen = camera.WorldToScreen({p.x, p.y});
+    return {screen.x, screen.y};
 }
 
 }  // namespace engine

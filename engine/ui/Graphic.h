@@ -6,8 +6,6 @@
 // The drawn colour is the graphic's own colour, times the state tint a button or slider
 // gives it (pressed, disabled), times the alpha of the canvas groups above it. Fades change
 // the colour's alpha.
-#include <SDL.h>
-
 #include "engine/graphics/Color.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/scene/Affine2D.h"
@@ -58,16 +56,16 @@ protected:
         Camera2D camera;       // how world points reach the screen
         float z = 0.0f;
         float pixelScale = 1.0f;  // screen pixels per unit of the element's space
-        SDL_Color color{255, 255, 255, 255};
+        Color color;              // as drawn, see drawnColor()
         UiRect rect;              // the element's rectangle in its own space
 
         bool turned() const;
         bool mirrored() const;
         // The draw-space bounds of a rectangle of the element's space (for world space x, y
         // is the bottom-left corner, as the draw list expects).
-        SDL_FRect Bounds(const UiRect& local) const;
-        SDL_FPoint DrawPoint(Vec2 local) const;
-        SDL_FPoint ScreenPoint(Vec2 local) const;
+        UiRect Bounds(const UiRect& local) const;
+        Vec2 DrawPoint(Vec2 local) const;
+        Vec2 ScreenPoint(Vec2 local) const;
     };
     virtual void Draw(Graphics& graphics, const DrawFrame& frame) = 0;
 

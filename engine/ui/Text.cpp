@@ -33,7 +33,8 @@ void Text::Draw(Graphics& graphics, const DrawFrame& frame) {
     const float v = VerticalFractionFromTop(_alignment);
     TextStyle style;
     style.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * frame.pixelScale)));
-    style.color = frame.color;
+    style.color = frame.color.ToSdl();
+    const Uint8 alpha = style.color.a;
     style.color.a = 255;  // the alpha fades the whole label, markup colours included
     style.bold = _bold;
     style.align = h == 0.0f ? TextAlign::Left : h == 1.0f ? TextAlign::Right : TextAlign::Center;
@@ -46,9 +47,9 @@ void Text::Draw(Graphics& graphics, const DrawFrame& frame) {
 
     const TextLayout layout = graphics.text().Layout(_text, style);
     const UiRect& r = frame.rect;
-    const SDL_FPoint anchor = frame.ScreenPoint({r.x + r.width * h, r.yMax() - r.height * v});
+    const Vec2 anchor = frame.ScreenPoint({r.x + r.width * h, r.yMax() - r.height * v});
     const SDL_FPoint topLeft{std::round(anchor.x - layout.width * h), std::round(anchor.y - layout.height * v)};
-    graphics.text().Submit(graphics.drawList(), layout, topLeft, frame.z, shadow, frame.color.a);
+    graphics.text().Submit(graphics.drawList(), layout, topLeft, frame.z, shadow, alpha);
 }
 
 }  // namespace engine

@@ -9,6 +9,9 @@
 namespace engine {
 
 namespace {
+
+SDL_FRect ToSdl(const UiRect& r) { return SDL_FRect{r.x, r.y, r.width, r.height}; }
+
 // Scene files name the widget "Image"; the class is UiImage only because the engine's pixel
 // buffer already holds that name.
 [[maybe_unused]] const bool kRegistered = ComponentRegistry::Instance().Register<UiImage, Graphic>("Image");
@@ -48,9 +51,10 @@ UiRect UiImage::AspectFitted(const UiRect& rect, const Sprite& sprite) const {
 
 void UiImage::Draw(Graphics& graphics, const DrawFrame& frame) {
     DrawList& list = graphics.drawList();
+    const SDL_Color tint = frame.color.ToSdl();
     const std::string_view name = displayedSprite();
     if (name.empty()) {
-        list.AddRect(frame.Bounds(frame.rect), frame.color, frame.z, frame.space);
+        list.AddRect(ToSdl(frame.Bounds(frame.rect)), tint, frame.z, frame.space);
         return;
     }
     const Sprite* sprite = graphics.textures().FindSprite(name);
@@ -61,20 +65,20 @@ void UiImage::Draw(Graphics& graphics, const DrawFrame& frame) {
     if (!sprite) sprite = graphics.FindSprite(name);  // reports a missing sprite once
     if (!sprite) return;
     const UiRect rect = AspectFitted(frame.rect, *sprite);
-    const SDL_FRect bounds = frame.Bounds(rect);
+    const SDL_FRect bounds = ToSdl(frame.Bounds(rect));
     switch (_type) {
         case ImageType::sliced:
-            list.AddNineSlice(*sprite, bounds, frame.color, frame.z, frame.space);
+            list.AddNineSlice(*sprite, bounds, tint, frame.z, frame.space);
             return;
         case ImageType::filled:
-            if (_fillMethod == FillMethod::radial360) list.AddRadialFill(*sprite, bounds, _fillAmount, frame.color, frame.z, frame.space);
-            else list.AddLinearFill(*sprite, bounds, _fillAmount, frame.color, frame.z, frame.space);
+            if (_fillMethod == FillMethod::radial360) list.AddRadialFill(*sprite, bounds, _fillAmount, tint, frame.z, frame.space);
+            else list.AddLinearFill(*sprite, bounds, _fillAmount, tint, frame.z, frame.space);
             return;
         case ImageType::simple:
             break;
     }
     if (!frame.turned() && !frame.mirrored()) {
-        list.AddImage(*sprite, bounds, frame.color, frame.z, frame.space);
+        list.AddImage(*sprite, bounds, tint, frame.z, frame.space);
         return;
     }
     // Turned or mirrored (an arrow pointing somewhere, a flipped bubble): the sprite about the
@@ -82,11 +86,12 @@ void UiImage::Draw(Graphics& graphics, const DrawFrame& frame) {
     Sprite centred = *sprite;
     centred.pivot = {0.5f, 0.5f};
     SpriteDraw draw;
-    draw.position = frame.DrawPoint(rect.center());
+    const Vec2 centre = frame.DrawPoint(rect.center());
+    draw.position = {centre.x, centre.y};
     draw.size = {rect.width * frame.visual.ScaleX(), rect.height * std::abs(frame.visual.ScaleY())};
     draw.rotation = frame.visual.RotationDegrees();
     draw.flipY = frame.mirrored();
-    draw.tint = frame.color;
+    draw.tint = tint;
     draw.z = frame.z;
     draw.space = frame.space;
     list.AddSprite(centred, draw);
