@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/ExceptionText.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -14,16 +15,6 @@
 
 namespace engine {
 namespace {
-
-std::string Describe(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "an exception that is not a std::exception";
-    }
-}
 
 void Keep(std::exception_ptr& failure) {
     if (!failure) failure = std::current_exception();
@@ -67,7 +58,7 @@ void Engine::Abandon() {
         try {
             scene->Unload();
         } catch (...) {
-            Log::Error("A component failed while the game shut down: " + Describe(std::current_exception()));
+            Log::Error("A component failed while the game shut down: " + ExceptionText(std::current_exception()));
         }
     }
 }
@@ -334,7 +325,7 @@ void Engine::FlushDestroyedFromScope() noexcept {
     try {
         FlushDestroyed();
     } catch (...) {
-        Log::Error("A component failed while it was destroyed: " + Describe(std::current_exception()));
+        Log::Error("A component failed while it was destroyed: " + ExceptionText(std::current_exception()));
     }
 }
 
@@ -520,7 +511,7 @@ void Engine::Tick(float frameSeconds) {
     } catch (...) {
         // Out of the frame, so what runs next (the teardown) is not deferred to a frame's end.
         const std::string where = DescribeFailedFrame();
-        const std::string reason = Describe(std::current_exception());
+        const std::string reason = ExceptionText(std::current_exception());
         _time._frameRunning = false;
         _time._inFixedStep = false;
         _phase = nullptr;

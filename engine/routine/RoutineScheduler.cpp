@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/ExceptionText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
@@ -12,15 +13,6 @@ namespace {
 thread_local RoutineScheduler* gCurrent = nullptr;
 constexpr double kTimeTolerance = 1e-5;
 
-std::string Describe(std::exception_ptr e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 }  // namespace
 
 ScheduledPromise::~ScheduledPromise() {
@@ -145,7 +137,7 @@ void RoutineScheduler::Finish(Entry& entry) {
         auto h = Routine::Handle::from_address(entry.handle.address());
         if (h.done() && h.promise().exception) {
             Log::Error("A routine of " + (entry.owner ? entry.owner->typeName() : std::string("an object")) +
-                       " failed: " + Describe(h.promise().exception));
+                       " failed: " + ExceptionText(h.promise().exception));
         }
         h.promise().registered = false;
         h.destroy();
