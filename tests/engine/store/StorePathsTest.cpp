@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/engine/store/TempFolder.h"
+#include "tests/ScopedEnv.h"
 
 namespace {
 
@@ -45,24 +46,7 @@ TEST(StorePathsTest, FolderNameIsOnePlainFolder) {
     EXPECT_EQ(StorePaths::DataFolderFor("/data/me", "/home/me", ".hidden-game"), fs::path("/data/me/.hidden-game"));
 }
 
-// Sets an environment variable for the scope, restoring what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test_support::ScopedEnv;
 
 TEST(StorePathsTest, SaveFileIsInACreatedOwnerOnlyDataFolder) {
     engine::test::TempFolder temp;

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "game/app/Application.h"
 #include "tests/engine/store/TempFolder.h"
+#include "tests/ScopedEnv.h"
 
 namespace {
 
@@ -67,24 +68,7 @@ TEST(ApplicationTest, TapsAreScreenPointsInOrder) {
 }
 
 // Sets an environment variable (or unsets it, for nothing) until destroyed.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (_old) setenv(_name, _old->c_str(), 1);
-        else unsetenv(_name);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test_support::ScopedEnv;
 
 // A run of the program in folders of its own: the player's data folder, the temporary folder
 // and the working folder, with no display.
