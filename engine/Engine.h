@@ -62,6 +62,7 @@ struct EngineServices {
 
 class Graphics;
 class Audio;
+class StoreBackups;
 
 class Engine {
 public:
@@ -87,6 +88,9 @@ public:
     // Sound output and clips, or null when the run has no sound at all.
     const Audio* audio() const { return _audio; }
     void setAudio(const Audio* audio) { _audio = audio; }
+    // The saved game's backups, or null when the store has none (tests, tools).
+    StoreBackups* backups() const { return _backups; }
+    void setBackups(StoreBackups* backups) { _backups = backups; }
 
     // Scenes. Loading replaces the current scene; objects marked to survive are kept.
     Scene& activeScene() { return *_scene; }
@@ -243,6 +247,7 @@ private:
     Input _input;
     Graphics* _graphics = nullptr;
     const Audio* _audio = nullptr;
+    StoreBackups* _backups = nullptr;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Scene> _persistent;
 

@@ -42,6 +42,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // The commit of the open transaction (outside one: the next write) waits until it is on the
+    // disk itself, so not even a power cut takes it back. For the rare big steps (moving out);
+    // other commits survive a crash of the game, but the last few may be lost to a power cut.
+    virtual void MakeCommitDurable() {}
+
     bool InTransaction() const { return _transactionDepth > 0; }
     std::size_t Count() const { return _cache.size(); }
 

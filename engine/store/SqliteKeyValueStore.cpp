@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -89,7 +90,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::filesystem::path path, ConnectionH
     CheckPlace();
     Lock();
     if (TryOpen() == OpenResult::Damaged) {
-        MoveAside();
+        MoveAside("starting with fresh state");
         if (TryOpen() == OpenResult::Damaged)
             throw StoreUnavailableError(_path, "is damaged, and so is the new file made in its place",
                                         Advice("Check the disk"));
@@ -416,7 +417,7 @@ bool SqliteKeyValueStore::LoadEntries() {
     return rc == SQLITE_DONE;
 }
 
-void SqliteKeyValueStore::MoveAside() {
+void SqliteKeyValueStore::MoveAside(std::string_view then) {
     // Any open handle on the damaged file goes first.
     Close();
     const std::string stamp = UtcStamp();
@@ -437,8 +438,36 @@ void SqliteKeyValueStore::MoveAside() {
         Log::Error("Cannot move the damaged saved state " + Quoted(from.string()) + " aside: " + error.message());
     }
     _movedAsidePath = target;
-    Log::Error("The damaged saved state was moved to " + Quoted(target.string()) + "; starting with fresh state");
+    Log::Error("The damaged saved state was moved to " + Quoted(target.string()) + "; " + std::string(then));
 }
+
+void SqliteKeyValueStore::ReplaceFile(const std::filesystem::path& replacement, bool keepCurrent) {
+    if (_inBatch) throw std::logic_error("SqliteKeyValueStore::ReplaceFile inside a transaction");
+    if (keepCurrent) {
+        MoveAside("a backup takes its place");
+    } else {
+        Close();
+        // A log left beside the file replaced would be read into the copy as if it were its own.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            std::error_code ignored;
+            std::filesystem::remove(WithSuffix(_path, suffix), ignored);
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(replacement, _path, error);
+    if (error)
+        throw StoreUnavailableError(_path, "cannot be replaced by its backup " + Quoted(replacement.string()) + " (" +
+                                               error.message() + ")",
+                                    Advice("Check the disk"));
+    _unsaved.clear();
+    _unsavedAll = false;
+    if (TryOpen() == OpenResult::Damaged) {
+        Close();
+        throw StoreUnavailableError(_path, "was replaced by a backup that does not open", Advice("Check the disk"));
+    }
+}
+
+void SqliteKeyValueStore::MakeCommitDurable() { _durableCommit = true; }
 
 bool SqliteKeyValueStore::Upsert(std::string_view key, const Value& value) {
     sqlite3_stmt* statement = _upsert.get();
@@ -514,7 +543,15 @@ void SqliteKeyValueStore::WriteUnsaved() {
 }
 
 void SqliteKeyValueStore::CommitBatch() {
+    const bool durable = std::exchange(_durableCommit, false);
     if (!_batchFailed && !Run(_commit.get())) BatchFailed();
+    // With synchronous=NORMAL a commit reaches the disk at the next checkpoint, which syncs the
+    // log first and the file after: so one now. (The setting itself cannot change inside the
+    // transaction this commit closes.) A checkpoint that fails leaves an ordinary commit, still
+    // safe from a kill.
+    if (durable && !_batchFailed &&
+        sqlite3_wal_checkpoint_v2(_db.get(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+        Log::Warning("The saved state " + Quoted(_path.string()) + " could not be synced to the disk: " + LastError());
     if (_batchFailed) {
         RollbackFile();
         // The game keeps these values: they go with the next batch that reaches the file.
@@ -538,6 +575,7 @@ void SqliteKeyValueStore::CommitBatch() {
 }
 
 void SqliteKeyValueStore::RollbackBatch() {
+    _durableCommit = false;
     // The game undoes the batch's writes in its cache too: nothing of it is left unsaved.
     RollbackFile();
     _batchKeys.clear();

@@ -49,6 +49,16 @@ public:
     // True while some value the game holds has not reached the file (its last save failed).
     bool HasUnsavedChanges() const { return _unsavedAll || !_unsaved.empty(); }
 
+    // The commit is followed by a checkpoint, which syncs the write-ahead log and the file.
+    void MakeCommitDurable() override;
+
+    // Puts `replacement` (a sound copy of a save, e.g. a backup) in the place of the file and
+    // opens it, keeping the lock. With `keepCurrent` the current file is set aside as a damaged
+    // one is (MovedAsidePath() names it then); without, it is replaced (the fresh file made after
+    // a damaged one was set aside). Outside a transaction only. Throws StoreUnavailableError when
+    // the copy cannot be moved in or does not open; the store is then closed.
+    void ReplaceFile(const std::filesystem::path& replacement, bool keepCurrent);
+
 protected:
     void WriteEntry(std::string_view key, const Value& value) override;
     void EraseEntry(std::string_view key) override;
@@ -93,7 +103,8 @@ private:
     void WriteUnsaved();
     void BatchFailed();
     void RollbackFile();
-    void MoveAside();
+    // Logs the move and `then`, what happens next.
+    void MoveAside(std::string_view then);
     void Close();
     std::string LastError() const;
 
@@ -121,6 +132,8 @@ private:
     bool _unsavedAll = false;
     // Saving fails since the last success: logged once, at the start of the episode.
     bool _saveFailing = false;
+    // The open batch (or the next one) commits with synchronous=FULL.
+    bool _durableCommit = false;
 };
 
 }  // namespace engine
