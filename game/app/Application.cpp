@@ -18,11 +18,14 @@
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/store/SqliteKeyValueStore.h"
+#include "engine/store/StoreBackups.h"
 #include "engine/store/StorePaths.h"
 #include "game/app/AnalyticsKit.h"
 #include "game/app/AnalyticsManager.h"
+#include "game/app/BackupSchedule.h"
 #include "game/app/GameInfo.h"
 #include "game/app/Autoplayer.h"
+#include "game/app/SavedGameCheck.h"
 #include "game/common/ScalableCurrency.h"
 #include "game/ui/GameArt.h"
 #include "game/ui/GameAudio.h"
@@ -165,14 +168,21 @@ void Application::CreateEngine() {
         storePath = engine::StorePaths::SaveFile(GameInfo::kSaveFolder);
     }
     _storeFolder = std::filesystem::absolute(storePath).parent_path();
-    services.store = std::make_unique<engine::SqliteKeyValueStore>(storePath.string());
     if (_options.headless) services.clock = std::make_unique<engine::VirtualClock>(std::chrono::system_clock::now());
+    if (!services.clock) services.clock = std::make_unique<engine::SystemClock>();
+    services.resources = std::make_unique<engine::ResourceStore>(engine::ResourceStore::DefaultRoot());
+    // A save that is damaged, or holds what the game cannot have written, gives way to its newest
+    // good backup; the check reads the scenes the engine will load.
+    _backups = std::make_unique<engine::StoreBackups>(storePath, *services.clock,
+                                                      SavedGameCheck::For(*services.resources));
+    services.store = _backups->Open();
     if (_options.language) {
         services.locale.setLanguage(*_options.language);
         services.locale.setDecimalSeparator(engine::DeviceLocale::SeparatorForLanguage(*_options.language));
     }
     ScalableCurrency::SetDisplayDecimalSeparator(services.locale.decimalSeparator());
     _engine = std::make_unique<engine::Engine>(std::move(services));
+    _engine->setBackups(_backups.get());
 }
 
 void Application::LoadFirstScene() {
@@ -315,6 +325,8 @@ int Application::Run() {
         _engine->setAudio(_audio.get());
         // The publisher kit comes up once at launch, before any scene.
         AnalyticsKit::StartUp(*_engine).SetReportFolder(_storeFolder);
+        // Backups every few minutes of play, in every run that saves.
+        BackupSchedule::StartUp(*_engine);
         if (_options.autoplay) {
             // The scripted player outlives restaurant scenes, as a person does.
             engine::GameObject& player = _engine->CreateObject("Autoplayer");

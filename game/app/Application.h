@@ -16,6 +16,7 @@ namespace engine {
 class Engine;
 class Graphics;
 class Audio;
+class StoreBackups;
 }
 
 namespace game {
@@ -79,6 +80,8 @@ private:
     // Declared before the engine: components may hold sprites, so drawing outlives them.
     std::unique_ptr<engine::Graphics> _graphics;
     std::unique_ptr<engine::Audio> _audio;
+    // The save's backups; the engine reaches them, so they outlive it.
+    std::unique_ptr<engine::StoreBackups> _backups;
     std::unique_ptr<engine::Engine> _engine;
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreBackups.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/app/AnalyticsKit.h"
@@ -18,7 +21,10 @@
 #include "game/app/SceneController.h"
 #include "game/common/SavedValues.h"
 #include "game/config/AssetBundleLoadingProvider.h"
+#include "game/ui/DLocalization.h"
+#include "game/ui/LocalizationHandler.h"
 #include "game/ui/LocalizationManager.h"
+#include "game/ui/TextTags.h"
 
 namespace game {
 namespace {
@@ -188,6 +194,7 @@ engine::BundleService& Loading::Bundles() {
 void Loading::Start() {
     engine().DontDestroyOnLoad(gameObject());
     Load();
+    ShowRestoreNotice();
     if (!_scenesDictionary) {
         if (!_sceneLoadingData)
             engine::Log::Warning("Loading on '" + gameObject().name() +
@@ -248,7 +255,8 @@ engine::Routine Loading::LoadSceneAsync(std::string sceneName) {
     }
     if (!load) load = engine().LoadSceneAsync(sceneName);
 
-    while ((!load->isDone() || shown < load->progress()) && load->error().empty()) {
+    while ((!load->isDone() || shown < load->progress() || engine().time().unscaledTime() < _noticeUntil) &&
+           load->error().empty()) {
         if (load->progress() > shown) shown += engine().time().deltaTime() * kBarFillRate;
         ShowProgress(shown);
         co_await engine::NextFrame{};
@@ -259,6 +267,37 @@ engine::Routine Loading::LoadSceneAsync(std::string sceneName) {
         co_return;
     }
     engine().Destroy(gameObject());
+}
+
+void Loading::ShowRestoreNotice() {
+    engine::StoreBackups* backups = engine().backups();
+    const std::optional<engine::SystemTimePoint> made = backups ? backups->TakeRestoreNotice() : std::nullopt;
+    if (!made) return;
+    _noticeUntil = engine().time().unscaledTime() + kNoticeSeconds;
+    engine::Text* label = _errorText ? _errorText : _progressText;
+    if (!label) return;
+    // The screen comes before the restaurant that installs the table of texts.
+    if (!LocalizationManager::localizations()) {
+        try {
+            engine::ResourceStore& resources = engine().resources();
+            LocalizationManager::SetLocalizations(
+                resources.LoadAsset<DLocalization>(LocalizationHandler::LocalizationAssetPath(resources))->ToMap());
+        } catch (const engine::ResourceError& error) {
+            engine::Log::Error(std::string("Localisation table not loaded: ") + error.what());
+        }
+    }
+    LocalizationManager::LoadLocalization(engine().store(), engine().locale());
+    // The device's local time, as the player remembers playing.
+    const auto local = std::chrono::floor<std::chrono::minutes>(*made + engine().clock().UtcOffset());
+    const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(local)};
+    const std::chrono::hh_mm_ss time{local - std::chrono::floor<std::chrono::days>(local)};
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%04d-%02u-%02u %02d:%02d", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
+    label->setRichText(false);
+    label->setText(ReplaceTag(LocalizationManager::GetLocalized(_restoredNoticeLocalizationId), "{time}", shown));
+    label->gameObject().SetActive(true);
 }
 
 void Loading::ShowFailure(const std::string& sceneName, const std::string& reason) {

@@ -86,6 +86,9 @@ public:
     void setErrorText(engine::Text* text) { _errorText = text; }
     // The most characters of the reason the error label shows; the log has all of it.
     static constexpr std::size_t kShownReasonLength = 160;
+    // How long the notice of a save restored from a backup stays at the least.
+    static constexpr double kNoticeSeconds = 4.0;
+    static constexpr std::string_view _restoredNoticeLocalizationId = "loading_screen_restored_from_backup";
     // The bar's value as last shown (0..1).
     float displayedProgress() const { return _displayedProgress; }
     // Where bundles are requested from; the assets' "bundles" folder unless set.
@@ -106,6 +109,9 @@ private:
     engine::BundleService& Bundles();
     void ShowProgress(float progress);
     void ShowFailure(const std::string& sceneName, const std::string& reason);
+    // Tells the player that the save was restored from a backup at launch, if it was, and keeps
+    // the screen up long enough to read it.
+    void ShowRestoreNotice();
     void ReadInstallationTime(engine::KeyValueStore& store);
 
     static std::string _sceneToLoad;
@@ -117,6 +123,8 @@ private:
     engine::Text* _progressText = nullptr;  // optional
     engine::Text* _errorText = nullptr;     // optional
     float _displayedProgress = 0.0f;
+    // The run's time until which the screen stays for its notice.
+    double _noticeUntil = 0.0;
     std::unique_ptr<engine::BundleService> _bundles;
 };
 

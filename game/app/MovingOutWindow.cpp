@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/store/StoreBackups.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -91,7 +92,11 @@ void MovingOutWindow::Expanse() {
 
     // The next level's name and every reset are one commit: a kill in between would start the
     // next restaurant with this one's lines and coins.
+    // The restaurant as it was goes into a backup first, and the move itself is synced to the
+    // disk: a power cut right after must not take the player back to the finished restaurant.
+    if (engine::StoreBackups* backups = engine().backups()) backups->BackupNow("moving-out");
     PlayerAction action(engine());
+    engine().store().MakeCommitDurable();
     SceneController::StartLoadingNextLevel(engine());
     _state = EMovingOutWindowState::spent;
     gameObject().SetActive(false);
