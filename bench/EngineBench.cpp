@@ -1,4 +1,5 @@
-// Cost of the engine's per-frame dispatch: component hooks and routine resumes.
+// Cost of the engine's per-frame dispatch (component hooks, routine resumes) and of finding
+// components by type.
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
@@ -45,6 +46,47 @@ void BM_FrameAmongInertComponents(benchmark::State& state) {
     for (auto _ : state) eng.Tick(0.02f);
 }
 BENCHMARK(BM_FrameAmongInertComponents)->Arg(0)->Arg(500)->Arg(1000)->Arg(4000);
+
+// A component looked for by type, next to the inert ones of the scene.
+class Sought : public engine::Component {};
+REGISTER_COMPONENT(Sought, engine::Component);
+
+// Builds N inert components and `sought` components under parents of 20 children each, the
+// sought ones spread evenly through the tree.
+void BuildSearchScene(engine::Engine& eng, int inert, int sought) {
+    engine::GameObject* parent = nullptr;
+    const int total = inert + sought;
+    const int every = sought > 0 ? total / sought : 0;
+    int placed = 0;
+    for (int i = 0; i < total; ++i) {
+        if (i % 20 == 0) parent = &eng.CreateObject("P");
+        auto& o = eng.CreateObject("O", parent);
+        if (placed < sought && i % every == 0) {
+            o.AddComponent<Sought>();
+            ++placed;
+        } else {
+            o.AddComponent<Inert>();
+        }
+    }
+}
+
+// FindObjectsOfType for the 10 components of one type among N others: should not grow with N.
+void BM_FindObjectsOfTypeAmongOthers(benchmark::State& state) {
+    engine::Engine eng;
+    BuildSearchScene(eng, static_cast<int>(state.range(0)), 10);
+    for (auto _ : state) benchmark::DoNotOptimize(eng.FindObjectsOfType<Sought>());
+}
+BENCHMARK(BM_FindObjectsOfTypeAmongOthers)->Arg(0)->Arg(500)->Arg(1000)->Arg(4000);
+
+// FindObjectsOfType when all N components are of the type looked for: the cost per hit.
+void BM_FindObjectsOfTypeAllMatch(benchmark::State& state) {
+    engine::Engine eng;
+    const int n = static_cast<int>(state.range(0));
+    BuildSearchScene(eng, 0, n);
+    for (auto _ : state) benchmark::DoNotOptimize(eng.FindObjectsOfType<Sought>());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FindObjectsOfTypeAllMatch)->Arg(0)->Arg(500)->Arg(1000)->Arg(4000);
 
 class Waiter : public engine::Component {
 public:

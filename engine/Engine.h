@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/ComponentIndex.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -127,20 +128,16 @@ public:
     // Destroying is deferred to the end of the frame.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // Components of a type in the active scene, then the persistent one, in scene order (objects
+    // depth first); those on inactive objects only on request. They come from the engine's lists
+    // per class, so the cost follows the components of that type, not the size of the scenes.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Scene* s : {_scene.get(), _persistent.get()})
-            for (const auto& root : s->roots())
-                if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return _componentIndex.FindFirst<T>(*_scene, *_persistent, includeInactive);
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> out;
-        for (Scene* s : {_scene.get(), _persistent.get()})
-            for (const auto& root : s->roots())
-                for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
-        return out;
+        return _componentIndex.FindAll<T>(*_scene, *_persistent, includeInactive);
     }
 
     // The event system that routes the pointer: of the enabled ones, the first in scene order
@@ -248,6 +245,8 @@ private:
     Graphics* _graphics = nullptr;
     const Audio* _audio = nullptr;
     StoreBackups* _backups = nullptr;
+    // Before the scenes, so it outlives every component that leaves it when freed.
+    mutable ComponentIndex _componentIndex;
     std::unique_ptr<Scene> _scene;
     std::unique_ptr<Scene> _persistent;
 

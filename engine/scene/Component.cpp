@@ -11,7 +11,9 @@ int detail::NextLookupKey() {
     return next++;
 }
 
-Component::~Component() = default;
+Component::~Component() {
+    if (_gameObject) _gameObject->engine()._componentIndex.Remove(*this);
+}
 
 Engine& Component::engine() const { return _gameObject->engine(); }
 

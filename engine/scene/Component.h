@@ -100,6 +100,7 @@ private:
     friend class Engine;
     friend class ComponentRegistry;
     friend class RoutineScheduler;
+    friend class ComponentIndex;
 
     GameObject* _gameObject = nullptr;
     const ComponentType* _type = nullptr;
@@ -111,6 +112,10 @@ private:
     bool _destroyed = false;
     int _behaviourIndex[4] = {-1, -1, -1, -1};  // slots in the engine's hook lists
     int _routineCount = 0;
+    // Its place in the engine's index of components by class (ComponentIndex).
+    int _indexGroup = -1;
+    int _indexSlot = -1;
+    std::uint64_t _indexSeq = 0;
 };
 
 template <class T>

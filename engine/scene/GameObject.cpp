@@ -53,6 +53,7 @@ GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject& ref = *child;
     ref._parent = this;
     NoteLayoutChange();
+    _engine->_componentIndex.NoteOrderChange();
     SetSceneRecursive(ref, _scene, [](GameObject& o, Scene* s) { o._scene = s; });
     _children.push_back(std::move(child));
     ref.RefreshActivation();
@@ -145,7 +146,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._gameObject = this;
     if (!c._type) c._type = ComponentRegistry::Instance().Find(std::type_index(typeid(c)));
-    if (c._type) c._casts = &c._type->casts;
+    _engine->_componentIndex.Add(c);
     _components.push_back(std::move(component));
     NoteLayoutChange();
     Engine::HookScope hooks(*_engine);

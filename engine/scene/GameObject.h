@@ -1,6 +1,7 @@
 #pragma once
 // An object of a scene: a name, an own active flag, ordered children, a transform and
 // components. Objects own their children and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +116,7 @@ private:
     friend class Engine;
     friend class Scene;
     friend class Component;
+    friend class ComponentIndex;
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -141,6 +143,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyPending = false;
+    std::uint64_t _order = 0;  // its place in scene order, as the component index last numbered it
     Transform _transform;
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;

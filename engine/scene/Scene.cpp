@@ -16,6 +16,7 @@ GameObject& Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
     GameObject& ref = *object;
     ref._parent = nullptr;
     NoteLayoutChange();
+    _engine._componentIndex.NoteOrderChange();
     std::function<void(GameObject&)> setScene = [&](GameObject& o) {
         o._scene = this;
         for (const auto& c : o._children) setScene(*c);
