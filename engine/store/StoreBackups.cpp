@@ -99,9 +99,9 @@ struct Connection {
     std::string Error() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 };
 
-// Copies the committed state of `from` into the new file `to`, synced to the disk; an error
-// text on failure.
-std::optional<std::string> CopyDatabase(const fs::path& from, const fs::path& to) {
+// Copies the committed state of `from` into the new file `to`, synced to the disk when
+// `durable`; an error text on failure.
+std::optional<std::string> CopyDatabase(const fs::path& from, const fs::path& to, bool durable) {
     Connection source, target;
     // A connection of its own reads the last commit: what an open transaction of the game has
     // written so far is not in it.
@@ -111,7 +111,9 @@ std::optional<std::string> CopyDatabase(const fs::path& from, const fs::path& to
     sqlite3_exec(source.db, "PRAGMA query_only=1", nullptr, nullptr, nullptr);
     if (sqlite3_open_v2(to.c_str(), &target.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return "cannot create " + to.string() + ": " + target.Error();
-    sqlite3_exec(target.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // The copy becomes a backup only by its rename: one sync of the whole file before that does
+    // what SQLite's syncs of each step would.
+    sqlite3_exec(target.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     sqlite3_backup* backup = sqlite3_backup_init(target.db, "main", source.db, "main");
     if (backup == nullptr) return "cannot start the copy: " + target.Error();
     // One step copies every page under one read of the source: a consistent snapshot.
@@ -124,7 +126,7 @@ std::optional<std::string> CopyDatabase(const fs::path& from, const fs::path& to
         return "cannot finish the copy: " + target.Error();
     if (sqlite3_close(target.db) != SQLITE_OK) return "cannot close the copy: " + target.Error();
     target.db = nullptr;
-    if (!SyncPath(to, false)) return "cannot sync the copy to the disk";
+    if (durable && !SyncPath(to, false)) return "cannot sync the copy to the disk";
     return std::nullopt;
 }
 
@@ -172,7 +174,7 @@ std::optional<fs::path> StoreBackups::BackupNow(std::string_view reason) {
     const fs::path temporary = _folder / ("." + file.filename().string() + ".tmp");
     RemoveStoreFiles(temporary);
 
-    if (const std::optional<std::string> failure = CopyDatabase(_storePath, temporary)) {
+    if (const std::optional<std::string> failure = CopyDatabase(_storePath, temporary, _durable)) {
         RemoveStoreFiles(temporary);
         Log::Error("Cannot make a backup of the saved game in " + Quoted(_folder) + ": " + *failure +
                    ". The game goes on");
@@ -185,7 +187,7 @@ std::optional<fs::path> StoreBackups::BackupNow(std::string_view reason) {
                    error.message() + ")");
         return std::nullopt;
     }
-    SyncPath(_folder, true);
+    if (_durable) SyncPath(_folder, true);
     Log::Debug("Saved game backed up to " + Quoted(file));
     Prune();
     return file;

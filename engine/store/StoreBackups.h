@@ -61,6 +61,9 @@ public:
     static std::filesystem::path FolderFor(const std::filesystem::path& storePath);
 
     void UseClock(const DeviceClock& clock) { _clock = &clock; }
+    // Whether a backup waits until it is on the disk (the default). A headless simulation turns
+    // that off: its backups are made the same way, without the syncs that would slow it down.
+    void SetDurable(bool durable) { _durable = durable; }
     const std::filesystem::path& StorePath() const { return _storePath; }
     const std::filesystem::path& Folder() const { return _folder; }
 
@@ -96,6 +99,7 @@ private:
     BackupRotation _rotation;
     std::optional<SystemTimePoint> _restoredFrom;
     std::optional<SystemTimePoint> _restoreNotice;
+    bool _durable = true;
 };
 
 }  // namespace engine

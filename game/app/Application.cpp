@@ -176,6 +176,8 @@ void Application::CreateEngine() {
     _backups = std::make_unique<engine::StoreBackups>(storePath, *services.clock,
                                                       SavedGameCheck::For(*services.resources));
     services.store = _backups->Open();
+    // Virtual time backs up on its schedule too, but does not wait for the disk each time.
+    _backups->SetDurable(!_options.headless && !_offscreen);
     if (_options.language) {
         services.locale.setLanguage(*_options.language);
         services.locale.setDecimalSeparator(engine::DeviceLocale::SeparatorForLanguage(*_options.language));
