@@ -59,6 +59,15 @@ std::vector<engine::EmojiEntry> GameArt::EmojiTable() {
         {items + "gem", {"\U0001F48E"}},
         {items + "star", {"\u2B50"}},
         {items + "box", {"\U0001F4E6"}},
+        // The one-shot upgrades' card icons: every line at once, speed, and the small sign of what
+        // changes; the icons that show an item or a person are the same pictures (see Register).
+        {items + "factories", {"\U0001F37D\uFE0F", "\U0001F3ED"}},
+        {items + "speed", {"\U0001F45F"}},
+        {items + "time", {"\u23E9"}},
+        {items + "price", {"\U0001F4B2", "\U0001FA99"}},
+        {items + "plus", {"\u2795"}},
+        {items + "price_alt", {"\U0001F4B0"}},
+        {ui + "upgrades", {"\U0001F6E0\uFE0F", "\U0001F527"}},
         // Characters stand on their feet.
         {people + "cook", {"\U0001F9D1\u200D\U0001F373", "\U0001F468\u200D\U0001F373"}, feet},
         {people + "waiter", {"\U0001F935", "\U0001F9D1\u200D\U0001F4BC"}, feet},
@@ -151,6 +160,19 @@ void GameArt::Register(engine::Graphics& graphics) {
     for (const auto& [name, emoji] : restaurants)
         if (const engine::Sprite* glyph = graphics.emoji().Glyph(emoji))
             cache.AddSprite(std::string("Sprites/Restaurants/") + name, *glyph);
+
+    // The upgrade cards name a line's item "{item}_big", the worker, the customer and the signs of
+    // every line at once by names of their own; they show the same pictures.
+    const std::pair<const char*, const char*> upgradeIcons[] = {
+        {"coffee_big", "\u2615"},           {"hotDog_big", "\U0001F32D"},  {"donut_big", "\U0001F369"},
+        {"lemonade_big", "\U0001F34B"},     {"sandwich_big", "\U0001F96A"}, {"pretzel_big", "\U0001F968"},
+        {"soda_big", "\U0001F964"},         {"bagel_big", "\U0001F96F"},   {"salad_big", "\U0001F957"},
+        {"worker", "\U0001F9D1\u200D\U0001F373"}, {"client", "\U0001F9D1"},  {"time_alt", "\u23E9"},
+        {"plus_alt", "\u2795"},
+    };
+    for (const auto& [name, emoji] : upgradeIcons)
+        if (const engine::Sprite* glyph = graphics.emoji().Glyph(emoji))
+            cache.AddSprite(std::string("Sprites/ResourceIcons/") + name, *glyph);
 
     const std::pair<const char*, std::future<engine::Image>*> floors[] = {{"Sprites/Restaurant/floor", &floorImage},
                                                                          {"Sprites/Restaurant/floor_park", &parkImage}};

@@ -13,6 +13,8 @@ import json
 import sys
 from pathlib import Path
 
+from affectors_ui import affectors_ui
+
 ROOT = Path(__file__).resolve().parents[2]
 
 
@@ -407,6 +409,7 @@ def build(level_name):
     s.obj(hub)["components"][1]["fields"]["_movingOutWindow"] = ref(window, "MovingOutWindow")
     s.add("Scene Controller", components=[{"type": "SceneController"}])
     settings_window(s, hud)
+    affectors_ui(s, hud)
 
     s.obj(sorter)["components"][0]["fields"]["_sortables"] = [ref(x, "ZSortable") for x in sortables]
     return s
