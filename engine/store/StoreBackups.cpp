@@ -194,6 +194,14 @@ std::optional<fs::path> StoreBackups::BackupNow(std::string_view reason) {
 }
 
 void StoreBackups::Prune() {
+    // A copy left half made by a game that was killed or lost power: one game at a time holds
+    // the save, so no other is being written now.
+    std::error_code error;
+    for (fs::directory_iterator it(_folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(".") && (name.find(".tmp") != std::string::npos || name.starts_with(".restoring.db")))
+            RemoveQuietly(it->path());
+    }
     const std::vector<Backup> backups = List();
     std::vector<SystemTimePoint> made;
     for (const Backup& backup : backups) made.push_back(backup.made);

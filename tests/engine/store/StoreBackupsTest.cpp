@@ -237,6 +237,10 @@ TEST_F(StoreBackupsTest, BackupsAreThinnedOutAndNamesAreSafe) {
     EXPECT_EQ(backups.BackupNow("periodic"), std::nullopt);  // no save yet
     std::unique_ptr<SqliteKeyValueStore> store = backups.Open();
     store->SetInt("coins", 1);
+    // What a game killed in the middle of a backup left behind.
+    fs::create_directories(backups.Folder());
+    WriteFile(backups.Folder() / ".backup-20261224T090000.000Z-periodic.db.tmp", "half a copy");
+    WriteFile(backups.Folder() / ".backup-20261224T090000.000Z-periodic.db.tmp-journal", "its journal");
     std::optional<fs::path> last;
     for (int i = 0; i < 10; ++i) {
         last = backups.BackupNow(i == 9 ? "../Moving Out!" : "periodic");
@@ -245,9 +249,10 @@ TEST_F(StoreBackupsTest, BackupsAreThinnedOutAndNamesAreSafe) {
     ASSERT_TRUE(last);
     EXPECT_EQ(last->parent_path(), backups.Folder());
     EXPECT_EQ(last->filename().string(), "backup-20261224T104500.000Z-moving-out.db");
-    // Ten within one hour and one day: the newest three are left.
+    // Ten within one hour and one day: the newest three are left, and nothing else.
     const std::vector<StoreBackups::Backup> kept = backups.List();
     ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(backups.Folder()), fs::directory_iterator()), 3);
     EXPECT_EQ(kept[0].made, kStart + 45min);
     EXPECT_EQ(kept[2].made, kStart + 35min);
 }
