@@ -1,10 +1,12 @@
 // The real `bistro` program run as a child process: start-up from spawn to the first
-// presented frame (goal under 300 ms), and the peak resident memory of a ten-minute session
-// (goal under 120 MB). The program is looked for beside this benchmark, or at $BISTRO_EXE.
+// presented frame (goal under 300 ms), the peak resident memory of a ten-minute session
+// (goal under 120 MB), and the CPU a window takes in play (goal under 10 % of one core when
+// untouched). The program is looked for beside this benchmark, or at $BISTRO_EXE.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +17,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -70,9 +74,9 @@ struct ChildResult {
 };
 
 // Runs the program in `folder` with the display variables replaced by `env` ("NAME=value"),
-// and waits for it.
+// and waits for it. `started` is told the program's pid once it has replaced the fork.
 ChildResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& folder,
-                std::string_view marker = {}) {
+                std::string_view marker = {}, const std::function<void(pid_t)>& started = {}) {
     const std::string program = ProgramPath().string();
     if (access(program.c_str(), X_OK) != 0) throw std::runtime_error("no program at " + program + " (build the bistro target)");
     std::vector<std::string> envStrings;
@@ -131,6 +135,7 @@ ChildResult Run(const std::vector<std::string>& args, const std::vector<std::str
     }
     close(execFds[0]);
     const bool execed = told == 0;
+    if (execed && started) started(pid);
     ChildResult result;
     char buffer[4096];
     const std::string status = "/proc/" + std::to_string(pid) + "/status";
@@ -278,5 +283,123 @@ BENCHMARK(BM_HeadlessAutoplay_FourHours)->Unit(benchmark::kMillisecond)->Iterati
 BENCHMARK(BM_PeakMemory_TenMinutesHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemory_TenMinutesOffscreen)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PeakMemory_HalfMinuteWindowed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A virtual X display for a real window without a screen: Xvfb picks a free display number
+// and writes it to a pipe (-displayfd).
+class ScopedXvfb {
+public:
+    ScopedXvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+        const std::string fd = std::to_string(fds[1]);
+        _pid = fork();
+        if (_pid < 0) throw std::runtime_error("fork failed");
+        if (_pid == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            Stop();
+            throw std::runtime_error("Xvfb did not start (install the xvfb package)");
+        }
+        _display = ":" + number;
+    }
+    ~ScopedXvfb() { Stop(); }
+    ScopedXvfb(const ScopedXvfb&) = delete;
+    ScopedXvfb& operator=(const ScopedXvfb&) = delete;
+    const std::string& display() const { return _display; }
+
+private:
+    void Stop() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGTERM);
+        while (waitpid(_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        _pid = -1;
+    }
+    pid_t _pid = -1;
+    std::string _display;
+};
+
+// utime + stime of a process, every thread together, in clock ticks; -1 once it has gone.
+long long CpuTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return -1;
+    // The command name may hold spaces; the fields after it are plain numbers.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : line.substr(close + 2)) {
+        if (c == ' ') fields.push_back(std::move(field)), field.clear();
+        else field += c;
+    }
+    if (fields.size() < 13) return -1;
+    return std::stoll(fields[11]) + std::stoll(fields[12]);  // fields 14 and 15 of proc(5)
+}
+
+// The game in a window on a virtual display (fresh save: loading screen, then Level 0): once
+// it has settled, the CPU time of the whole process (the renderer's threads included) over
+// 30 s, as % of one core. `renderDriver` "software" draws with SDL's software renderer,
+// empty with OpenGL (Mesa llvmpipe without a GPU). The window is then closed as a player does.
+void WindowedCpu(benchmark::State& state, const char* renderDriver, bool autoplay) {
+    constexpr auto kSettle = std::chrono::seconds(10);
+    constexpr auto kSample = std::chrono::seconds(30);
+    double percent = 0;
+    for (auto _ : state) {
+        ScratchFolder folder;
+        std::vector<std::string> args{"--store", (folder.path() / "save.db").string()};
+        if (autoplay) args.emplace_back("--autoplay");
+        long long first = -1, last = -1;
+        std::thread sampler;
+        ChildResult r;
+        try {
+            ScopedXvfb display;
+            std::vector<std::string> env{"DISPLAY=" + display.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+            if (*renderDriver) env.push_back(std::string("SDL_RENDER_DRIVER=") + renderDriver);
+            r = Run(args, env, folder.path(), {}, [&](pid_t pid) {
+                sampler = std::thread([&, pid] {
+                    std::this_thread::sleep_for(kSettle);
+                    first = CpuTicks(pid);
+                    std::this_thread::sleep_for(kSample);
+                    last = CpuTicks(pid);
+                    kill(pid, SIGTERM);  // SDL turns it into the window being closed
+                });
+            });
+            if (sampler.joinable()) sampler.join();
+        } catch (const std::exception& e) {
+            if (sampler.joinable()) sampler.join();
+            state.SkipWithError(e.what());
+            return;
+        }
+        if (first < 0 || last < 0 || r.exitCode != 0) {
+            state.SkipWithError(("bistro exited with " + std::to_string(r.exitCode) + " before it was measured: " + Tail(r.output)).c_str());
+            return;
+        }
+        percent = 100.0 * static_cast<double>(last - first) / static_cast<double>(sysconf(_SC_CLK_TCK)) /
+                  std::chrono::duration<double>(kSample).count();
+    }
+    state.counters["cpu_percent_of_core"] = percent;
+}
+
+// Untouched: nobody plays, the restaurant idles with its waiting customers.
+void BM_IdleCpu_HalfMinuteWindowed_GPU(benchmark::State& state) { WindowedCpu(state, "", false); }
+void BM_IdleCpu_HalfMinuteWindowed_Software(benchmark::State& state) { WindowedCpu(state, "software", false); }
+// In play: the autoplayer opens lines and customers are served, so characters walk all along.
+void BM_ActiveCpu_HalfMinuteWindowed_GPU(benchmark::State& state) { WindowedCpu(state, "", true); }
+BENCHMARK(BM_IdleCpu_HalfMinuteWindowed_GPU)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleCpu_HalfMinuteWindowed_Software)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ActiveCpu_HalfMinuteWindowed_GPU)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void SceneRenderer::RenderFrame(Engine& engine, Graphics& graphics) {
+void SceneRenderer::RenderFrame(Engine& engine, Graphics& graphics) { Draw(graphics, Collect(engine, graphics)); }
+
+Color SceneRenderer::Collect(Engine& engine, Graphics& graphics) {
     RenderDevice& device = graphics.device();
     const auto w = static_cast<float>(device.LogicalWidth());
     const auto h = static_cast<float>(device.LogicalHeight());
@@ -19,8 +21,19 @@ void SceneRenderer::RenderFrame(Engine& engine, Graphics& graphics) {
         auto* c = dynamic_cast<Component*>(r);
         if (c && c->isActiveAndEnabled()) r->Render(graphics);
     }
+    return background;
+}
+
+void SceneRenderer::Draw(Graphics& graphics, const Color& background) {
+    RenderDevice& device = graphics.device();
     device.BeginFrame(background.ToSdl());
     graphics.drawList().Flush(device);
+    graphics.text().NextFrame();
+}
+
+void SceneRenderer::Discard(Graphics& graphics) {
+    graphics.drawList().Clear();
+    // Text the list used counts as used: what stays on screen keeps its textures cached.
     graphics.text().NextFrame();
 }
 

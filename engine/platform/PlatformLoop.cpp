@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/SceneRenderer.h"
+#include "engine/platform/FramePacer.h"
 
 namespace engine {
 
@@ -52,31 +56,99 @@ void PlatformLoop::PollEvents(Engine& engine, Graphics& graphics, bool& quit) {
     }
 }
 
+namespace {
+
+// What SDL's event watch sees for the pacer as events arrive: the window may have lost what it
+// showed (uncovered, resized, shown again), so the next pass draws whatever the pacer would
+// otherwise skip; the player touched it.
+struct WindowWatch {
+    bool lostFrame = false;
+    bool touched = false;
+};
+
+int WatchWindow(void* data, SDL_Event* e) {
+    auto& watch = *static_cast<WindowWatch*>(data);
+    switch (e->type) {
+        case SDL_WINDOWEVENT:
+            switch (e->window.event) {
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: watch.lostFrame = true; break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYDOWN: watch.touched = true; break;
+        default: break;
+    }
+    return 1;
+}
+
+bool WindowVisible(SDL_Window* window) {
+    return window && (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+}  // namespace
+
 void PlatformLoop::Run(Engine& engine, Graphics& graphics, const PlatformLoopOptions& options) {
     using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto seconds = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    WindowWatch watch;
+    SDL_AddEventWatch(WatchWindow, &watch);
+    std::optional<DrawList::Snapshot> shown;
+    double lastTick = seconds();
+    double lastDraw = -1.0;
+    double lastInput = 0.0;  // the player has just started the game
+    bool wasVisible = true;
     bool quit = false;
-    auto last = Clock::now();
     bool presented = false;
     while (!quit && !engine.quitRequested()) {
         PollEvents(engine, graphics, quit);
-        const auto now = Clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        engine.Tick(dt);
-        SceneRenderer::RenderFrame(engine, graphics);
-        graphics.device().EndFrame();
-        if (!presented) {
-            presented = true;
-            if (options.firstFramePresented && options.firstFramePresented()) break;
+        const double now = seconds();
+        engine.Tick(static_cast<float>(now - lastTick));
+        lastTick = now;
+        if (watch.touched) lastInput = now;
+        watch.touched = false;
+        // The simulation ticks on every pass; the frame is collected, and drawn only when the
+        // pacer says so: when it differs from the one on screen, at the cap at most.
+        FramePacingInput pace{now, lastDraw, 0.0f, WindowVisible(graphics.device().Window()), engine.time().targetFrameRate(),
+                              lastInput};
+        Color background;
+        if (pace.visible) {
+            background = SceneRenderer::Collect(engine, graphics);
+            pace.change = watch.lostFrame || !wasVisible || !shown ? std::numeric_limits<float>::infinity()
+                                                             : graphics.drawList().DistanceFrom(*shown, background.ToSdl());
+        }
+        wasVisible = pace.visible;
+        const FramePacingDecision decision = FramePacer::Decide(pace);
+        if (decision.draw) {
+            shown = graphics.drawList().TakeSnapshot(background.ToSdl());
+            SceneRenderer::Draw(graphics, background);
+            graphics.device().EndFrame();
+            lastDraw = now;
+            watch.lostFrame = false;
+            if (!presented) {
+                presented = true;
+                if (options.firstFramePresented && options.firstFramePresented()) break;
+            }
+        } else if (pace.visible) {
+            SceneRenderer::Discard(graphics);
         }
         if (options.stopAtSeconds > 0 && engine.time().time() >= options.stopAtSeconds) break;
-        // Without vsync the loop would spin: keep to the target frame rate.
-        const int target = engine.time().targetFrameRate() > 0 ? engine.time().targetFrameRate() : 60;
-        const auto frameEnd = now + std::chrono::microseconds(1000000 / target);
-        const auto left = frameEnd - Clock::now();
-        if (left > std::chrono::milliseconds(1))
-            SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(left).count()));
+        // Sleep until the next pass is due rather than spin; an event (input) ends it at once.
+        const double wait = decision.wakeAt - seconds();
+        if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
     }
+    SDL_DelEventWatch(WatchWindow, &watch);
     engine.SetApplicationPaused(true);
 }
 

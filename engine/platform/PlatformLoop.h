@@ -1,7 +1,8 @@
 #pragma once
 // The loop of a windowed run: SDL's events become the engine's input, each pass ticks the engine
-// by the real time gone and draws the frame, and without vsync the pass waits for the target
-// frame rate rather than spin. Headless runs step the engine themselves, in virtual time.
+// by the real time gone and draws the frame when it shows something new (engine/platform/
+// FramePacer), then sleeps until the next pass is due or an event comes. Headless runs step
+// the engine themselves, in virtual time.
 #include <functional>
 #include <string>
 

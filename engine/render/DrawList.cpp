@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/render/RenderDevice.h"
@@ -292,6 +293,68 @@ std::vector<std::uint32_t> DrawList::BatchOrder(const std::vector<std::uint32_t>
         }
     }
     return out;
+}
+
+std::uint8_t DrawList::Mode(const Texture* texture) {
+    return texture ? std::uint8_t(int(texture->Blend()) << 1 | int(texture->LinearFilter())) : 0;
+}
+
+DrawList::Snapshot DrawList::TakeSnapshot(SDL_Color background) const {
+    Snapshot out;
+    out._items = _items;
+    out._vertices = _vertices;
+    out._background = background;
+    out._textures.reserve(_items.size());
+    out._revisions.reserve(_items.size());
+    out._modes.reserve(_items.size());
+    for (const Item& item : _items) {
+        out._textures.push_back(item.texture ? item.texture->Identity() : nullptr);
+        out._revisions.push_back(item.texture ? item.texture->Revision() : 0);
+        out._modes.push_back(Mode(item.texture));
+    }
+    return out;
+}
+
+float DrawList::DistanceFrom(const Snapshot& shown, SDL_Color background) const {
+    constexpr float kOther = std::numeric_limits<float>::infinity();
+    const auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    if (_items.size() != shown._items.size() || !same(background, shown._background)) return kOther;
+    float moved = 0.0f;
+    const auto move = [&moved](float a, float b) { moved = std::max(moved, std::abs(a - b)); };
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+        const Item& now = _items[i];
+        const Item& was = shown._items[i];
+        if (now.kind != was.kind || now.z != was.z || !same(now.tint, was.tint)) return kOther;
+        if (now.texture ? now.texture->Identity() != shown._textures[i] || now.texture->Revision() != shown._revisions[i]
+                        : shown._textures[i] != nullptr)
+            return kOther;
+        if (Mode(now.texture) != shown._modes[i]) return kOther;
+        if (now.kind == Kind::Quad) {
+            if (now.source.x != was.source.x || now.source.y != was.source.y || now.source.w != was.source.w ||
+                now.source.h != was.source.h || now.flip != was.flip)
+                return kOther;
+            move(now.dest.x, was.dest.x);
+            move(now.dest.y, was.dest.y);
+            move(now.dest.x + now.dest.w, was.dest.x + was.dest.w);
+            move(now.dest.y + now.dest.h, was.dest.y + was.dest.h);
+            // A turn moves the far corners by the angle times the size.
+            if (now.angle != was.angle || now.centre.x != was.centre.x || now.centre.y != was.centre.y) {
+                const float reach = std::max(std::abs(now.dest.w), std::abs(now.dest.h)) * 1.5f;
+                moved = std::max(moved, std::abs(now.angle - was.angle) * kDegToRad * reach + std::abs(now.centre.x - was.centre.x) +
+                                            std::abs(now.centre.y - was.centre.y));
+            }
+        } else {
+            if (now.vertexCount != was.vertexCount) return kOther;
+            for (std::uint32_t k = 0; k < now.vertexCount; ++k) {
+                const SDL_Vertex& a = _vertices[now.firstVertex + k];
+                const SDL_Vertex& b = shown._vertices[was.firstVertex + k];
+                if (!same(a.color, b.color) || a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y) return kOther;
+                move(a.position.x, b.position.x);
+                move(a.position.y, b.position.y);
+            }
+        }
+    }
+    return moved;
 }
 
 FlushStats DrawList::Flush(RenderDevice& device) {

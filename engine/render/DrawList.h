@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -82,6 +83,16 @@ public:
     // A convex polygon, points in order (either winding).
     void AddPolygon(std::span<const SDL_FPoint> points, SDL_Color color, float z, DrawSpace space = DrawSpace::Screen);
 
+    // What a flush would draw, kept to tell whether a later frame shows anything new. It holds
+    // the identities of the textures it saw: while it lives, no other texture can pass for one.
+    class Snapshot;
+    // `background` stands for what is drawn outside the list (the frame's clear colour).
+    Snapshot TakeSnapshot(SDL_Color background) const;
+    // How far this list's picture is from `shown`: 0 when it is the same, else the largest
+    // distance in screen pixels that any corner or vertex moved, or infinity for any other
+    // change (items, textures or their pixels, colours, depth, order, the background).
+    float DistanceFrom(const Snapshot& shown, SDL_Color background) const;
+
     // Draws everything onto the device's current frame and empties the list.
     FlushStats Flush(RenderDevice& device);
     void Clear();
@@ -114,11 +125,23 @@ private:
     void AddQuad(const Sprite& sprite, const SDL_Rect& source, SDL_FRect dest, SDL_Color tint, float z);
     void AddTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices, float z);
     std::vector<std::uint32_t> BatchOrder(const std::vector<std::uint32_t>& depthOrder) const;
+    static std::uint8_t Mode(const Texture* texture);
 
     Camera2D _camera;
     bool _batching = true;
     std::vector<Item> _items;
     std::vector<SDL_Vertex> _vertices;
+};
+
+class DrawList::Snapshot {
+private:
+    friend class DrawList;
+    std::vector<Item> _items;  // their texture pointers are never followed: the textures may be gone
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<std::shared_ptr<const void>> _textures;  // per item; null for shapes
+    std::vector<std::uint64_t> _revisions;
+    std::vector<std::uint8_t> _modes;  // blending and filtering, as Mode() gives them
+    SDL_Color _background{0, 0, 0, 0};
 };
 
 }  // namespace engine

@@ -2,12 +2,18 @@
 
 namespace game {
 
-static_assert(engine::kEnumCount<ECurrencyType> == kAllCurrencyTypes.size());
-
-std::string_view ToString(ECurrencyType type) { return engine::EnumName(type); }
+std::string_view ToString(ECurrencyType type) {
+    switch (type) {
+        case ECurrencyType::coins: return "coins";
+        case ECurrencyType::gems: return "gems";
+    }
+    return {};
+}
 
 std::optional<ECurrencyType> CurrencyTypeFromName(std::string_view name) {
-    return engine::EnumFromName<ECurrencyType>(name);
+    for (ECurrencyType type : kAllCurrencyTypes)
+        if (ToString(type) == name) return type;
+    return std::nullopt;
 }
 
 }  // namespace game

@@ -73,7 +73,7 @@ void ConfigReader::Convert(const nlohmann::json& value, const std::string& field
 }
 
 int ConfigReader::EnumIndex(const nlohmann::json& value, const std::string& field,
-                            std::span<const std::string_view> names) const {
+                            const std::vector<std::string_view>& names) const {
     try {
         return static_cast<int>(engine::JsonEnumIndex(value, names));
     } catch (const engine::JsonValueError& error) {
@@ -82,15 +82,15 @@ int ConfigReader::EnumIndex(const nlohmann::json& value, const std::string& fiel
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, EResourceType& out) const {
-    out = ConvertEnum<EResourceType>(value, field);
+    out = ConvertEnum(value, field, kAllResourceTypes);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, ECurrencyType& out) const {
-    out = ConvertEnum<ECurrencyType>(value, field);
+    out = ConvertEnum(value, field, kAllCurrencyTypes);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, EFunctionType& out) const {
-    out = ConvertEnum<EFunctionType>(value, field);
+    out = static_cast<EFunctionType>(EnumIndex(value, field, {"MULF"}));
 }
 
 }  // namespace game

@@ -2,8 +2,13 @@
 
 namespace game {
 
-static_assert(engine::kEnumCount<EPersistentBoosterTargetType> == kAllPersistentBoosterTargetTypes.size());
-
-std::string_view ToString(EPersistentBoosterTargetType type) { return engine::EnumName(type); }
+std::string_view ToString(EPersistentBoosterTargetType type) {
+    switch (type) {
+        case EPersistentBoosterTargetType::tip: return "tip";
+        case EPersistentBoosterTargetType::offlineRevenue: return "offlineRevenue";
+        case EPersistentBoosterTargetType::ad: return "ad";
+    }
+    return {};
+}
 
 }  // namespace game

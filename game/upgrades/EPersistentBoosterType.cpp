@@ -2,8 +2,13 @@
 
 namespace game {
 
-static_assert(engine::kEnumCount<EPersistentBoosterType> == kAllPersistentBoosterTypes.size());
-
-std::string_view ToString(EPersistentBoosterType type) { return engine::EnumName(type); }
+std::string_view ToString(EPersistentBoosterType type) {
+    switch (type) {
+        case EPersistentBoosterType::time: return "time";
+        case EPersistentBoosterType::amount: return "amount";
+        case EPersistentBoosterType::gem: return "gem";
+    }
+    return {};
+}
 
 }  // namespace game

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/EnumNames.h"
-
 namespace game {
 
 enum class EPersistentBoosterType : std::int32_t {
@@ -22,10 +20,3 @@ inline constexpr std::array<EPersistentBoosterType, 3> kAllPersistentBoosterType
 std::string_view ToString(EPersistentBoosterType type);
 
 }  // namespace game
-
-namespace engine {
-template <>
-struct EnumNames<game::EPersistentBoosterType> {
-    static constexpr std::array<std::string_view, 3> kNames{"time", "amount", "gem"};
-};
-}  // namespace engine
