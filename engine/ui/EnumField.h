@@ -1,25 +1,26 @@
 #pragma once
 // Enumerations of the interface toolkit are written in scene files by name
 // ("_type": "filled"); a number (the value's index) is accepted too. An enumeration takes
-// part by specialising EnumNames with its names in value order, values counting from 0
-// (read by JsonEnumIndex, as the configuration reads its enumerations):
-//   template <> struct EnumNames<ImageType> {
-//       static constexpr std::array<std::string_view, 3> kNames{"simple", "sliced", "filled"};
-//   };
+// part by specialising EnumNames (engine/core/EnumNames.h) with its names in value order,
+// values counting from 0 (read by JsonEnumIndex, as the configuration reads its enumerations).
 #include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/EnumNames.h"
 #include "engine/scene/FieldVisitor.h"
 
 namespace engine {
 
+namespace detail {
 template <class E>
-struct EnumNames;
+concept FieldsAsNumbers = requires { requires EnumNames<E>::kFieldsAsNumbers; };
+}  // namespace detail
 
+// Enumerations kept as numbers in scene files go on through the plain number path.
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::kNames; };
+concept NamedEnum = HasEnumNames<E> && !detail::FieldsAsNumbers<E>;
 
 template <NamedEnum E>
 struct FieldTraits<E> {

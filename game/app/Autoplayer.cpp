@@ -12,6 +12,7 @@
 #include "game/core/stations/Factory.h"
 #include "game/core/stations/FactoryHandler.h"
 #include "game/economy/CurrencyController.h"
+#include "game/upgrades/AffectorsHandler.h"
 #include "game/world/StateController.h"
 
 namespace game {
@@ -90,6 +91,7 @@ void Autoplayer::Play() {
     if (MoveOut()) return;
     if (UnpackBoxes()) return;
     if (OpenOrUpgradeLines()) return;
+    if (BuyAffectors()) return;
     CollectTips();
 }
 
@@ -147,6 +149,25 @@ bool Autoplayer::OpenOrUpgradeLines() {
     return true;
 }
 
+bool Autoplayer::BuyAffectors() {
+    // After the lines: the cheapest one-shot upgrade the coins cover, pressed on its card.
+    const AffectorsHandler* handler = engine().FindObjectOfType<AffectorsHandler>();
+    if (!handler) return false;
+    const ScalableCurrency coins = CurrencyController::GetCurrentBalance(ECurrencyType::coins);
+    AffectorUIProvider* cheapest = nullptr;
+    for (AffectorUIProvider* card : handler->uiProviders())
+        if (card->shown() && card->price() <= coins && (!cheapest || card->price() < cheapest->price())) cheapest = card;
+    if (!cheapest) return false;
+    cheapest->BuyAffector();
+    return true;
+}
+
+std::string Autoplayer::AffectorsBought() const {
+    const AffectorsHandler* handler = engine().FindObjectOfType<AffectorsHandler>();
+    if (!handler) return "0/0";
+    return std::to_string(handler->boughtCount()) + "/" + std::to_string(handler->levelAffectors().size());
+}
+
 void Autoplayer::CollectTips() {
     // Tips announce themselves when shown; a player sees them, no search of the scene.
     while (!_shownTips.empty()) {
@@ -172,6 +193,7 @@ void Autoplayer::AddSummary(SummaryLines& lines) const {
     lines.emplace_back("coins spent", coinsSpent().ToString());
     lines.emplace_back("coins", CurrencyController::GetCurrentBalance(ECurrencyType::coins).ToString());
     lines.emplace_back("gems", CurrencyController::GetCurrentBalance(ECurrencyType::gems).ToString());
+    lines.emplace_back("affectors bought", AffectorsBought());
     if (FactoriesController* controller = TaskManager::GetFactoriesController())
         for (const FactoryHandler* line : controller->GetAllFactoryHandlers())
             lines.emplace_back("line " + std::string(ToString(line->producedResource().type())),

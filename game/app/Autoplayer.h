@@ -52,6 +52,9 @@ private:
     bool MoveOut();
     bool UnpackBoxes();
     bool OpenOrUpgradeLines();
+    bool BuyAffectors();
+    // "n/m": one-shot upgrades bought of those the restaurant offers.
+    std::string AffectorsBought() const;
     void CollectTips();
     // The events carry the balance after the change; the amount is the step from the last
     // balance seen.

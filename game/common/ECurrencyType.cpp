@@ -2,18 +2,12 @@
 
 namespace game {
 
-std::string_view ToString(ECurrencyType type) {
-    switch (type) {
-        case ECurrencyType::coins: return "coins";
-        case ECurrencyType::gems: return "gems";
-    }
-    return {};
-}
+static_assert(engine::kEnumCount<ECurrencyType> == kAllCurrencyTypes.size());
+
+std::string_view ToString(ECurrencyType type) { return engine::EnumName(type); }
 
 std::optional<ECurrencyType> CurrencyTypeFromName(std::string_view name) {
-    for (ECurrencyType type : kAllCurrencyTypes)
-        if (ToString(type) == name) return type;
-    return std::nullopt;
+    return engine::EnumFromName<ECurrencyType>(name);
 }
 
 }  // namespace game

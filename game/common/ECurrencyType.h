@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace game {
 
 enum class ECurrencyType : std::int32_t {
@@ -26,3 +28,12 @@ std::string_view ToString(ECurrencyType type);
 std::optional<ECurrencyType> CurrencyTypeFromName(std::string_view name);
 
 }  // namespace game
+
+namespace engine {
+// Scene files hold the type as its number.
+template <>
+struct EnumNames<game::ECurrencyType> {
+    static constexpr std::array<std::string_view, 2> kNames{"coins", "gems"};
+    static constexpr bool kFieldsAsNumbers = true;
+};
+}  // namespace engine

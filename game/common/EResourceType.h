@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace game {
 
 enum class EResourceType : int {
@@ -29,3 +31,13 @@ std::string_view ToString(EResourceType type);
 std::optional<EResourceType> ResourceTypeFromName(std::string_view name);
 
 }  // namespace game
+
+namespace engine {
+// Scene files hold the type as its number.
+template <>
+struct EnumNames<game::EResourceType> {
+    static constexpr std::array<std::string_view, 9> kNames{"coffee",   "hotDog",  "donut", "lemonade", "sandwich",
+                                                            "pretzel", "soda",    "bagel", "salad"};
+    static constexpr bool kFieldsAsNumbers = true;
+};
+}  // namespace engine

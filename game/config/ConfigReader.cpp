@@ -73,7 +73,7 @@ void ConfigReader::Convert(const nlohmann::json& value, const std::string& field
 }
 
 int ConfigReader::EnumIndex(const nlohmann::json& value, const std::string& field,
-                            const std::vector<std::string_view>& names) const {
+                            std::span<const std::string_view> names) const {
     try {
         return static_cast<int>(engine::JsonEnumIndex(value, names));
     } catch (const engine::JsonValueError& error) {
@@ -82,15 +82,15 @@ int ConfigReader::EnumIndex(const nlohmann::json& value, const std::string& fiel
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, EResourceType& out) const {
-    out = ConvertEnum(value, field, kAllResourceTypes);
+    out = ConvertEnum<EResourceType>(value, field);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, ECurrencyType& out) const {
-    out = ConvertEnum(value, field, kAllCurrencyTypes);
+    out = ConvertEnum<ECurrencyType>(value, field);
 }
 
 void ConfigReader::Convert(const nlohmann::json& value, const std::string& field, EFunctionType& out) const {
-    out = static_cast<EFunctionType>(EnumIndex(value, field, {"MULF"}));
+    out = ConvertEnum<EFunctionType>(value, field);
 }
 
 }  // namespace game

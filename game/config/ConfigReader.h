@@ -9,11 +9,13 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "game/config/EFunctionType.h"
 #include "game/common/EResourceType.h"
 #include "game/common/ECurrencyType.h"
@@ -53,13 +55,22 @@ public:
         Read(name, out);
     }
 
-    // An enumeration of the game's own, given all its values in value order; each value's name
-    // is its ToString. Fails when the field is absent.
+    // An enumeration with engine::EnumNames, by name or number. Fails when the field is absent.
+    template <engine::HasEnumNames E>
+    void RequireEnum(std::string_view name, E& out) const {
+        const nlohmann::json* value = Find(name);
+        if (!value) Fail(PathOf(name), "missing");
+        out = ConvertEnum<E>(*value, PathOf(name));
+    }
+    // An enumeration without a name table, given all its values in value order; each value's
+    // name is its ToString.
     template <class E, std::size_t N>
     void RequireEnum(std::string_view name, E& out, const std::array<E, N>& all) const {
         const nlohmann::json* value = Find(name);
         if (!value) Fail(PathOf(name), "missing");
-        out = ConvertEnum(*value, PathOf(name), all);
+        std::vector<std::string_view> names;
+        for (E e : all) names.push_back(ToString(e));
+        out = all[static_cast<std::size_t>(EnumIndex(*value, PathOf(name), names))];
     }
 
     // A nested record, read by `read` from a reader over it.
@@ -105,14 +116,12 @@ private:
     void Convert(const nlohmann::json& value, const std::string& field, EResourceType& out) const;
     void Convert(const nlohmann::json& value, const std::string& field, ECurrencyType& out) const;
     void Convert(const nlohmann::json& value, const std::string& field, EFunctionType& out) const;
-    template <class E, std::size_t N>
-    E ConvertEnum(const nlohmann::json& value, const std::string& field, const std::array<E, N>& all) const {
-        std::vector<std::string_view> names;
-        for (E e : all) names.push_back(ToString(e));
-        return all[static_cast<std::size_t>(EnumIndex(value, field, names))];
+    template <engine::HasEnumNames E>
+    E ConvertEnum(const nlohmann::json& value, const std::string& field) const {
+        return static_cast<E>(EnumIndex(value, field, engine::EnumNames<E>::kNames));
     }
     // The index of the name or number among `names`.
-    int EnumIndex(const nlohmann::json& value, const std::string& field, const std::vector<std::string_view>& names) const;
+    int EnumIndex(const nlohmann::json& value, const std::string& field, std::span<const std::string_view> names) const;
 
     const nlohmann::json* _node;
     std::string _file;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace game {
 
 enum class ELocalization : int {
@@ -12,22 +14,27 @@ enum class ELocalization : int {
     ru = 1,
 };
 
-inline constexpr int kLocalizationCount = 2;
+// The names of the values in value order (the enumeration's name table). They are also the
+// localisation ids of the languages' own names, which the settings window shows in its
+// language choice.
+inline constexpr std::array<std::string_view, 2> kLanguageLocalizationIds = {"en", "ru"};
 
-// The names of the values in value order. They are also the localisation ids of the languages'
-// own names, which the settings window shows in its language choice.
-inline constexpr std::array<std::string_view, kLocalizationCount> kLanguageLocalizationIds = {"en", "ru"};
+}  // namespace game
+
+namespace engine {
+template <>
+struct EnumNames<game::ELocalization> {
+    static constexpr const auto& kNames = game::kLanguageLocalizationIds;
+};
+}  // namespace engine
+
+namespace game {
+
+inline constexpr int kLocalizationCount = static_cast<int>(engine::kEnumCount<ELocalization>);
 
 // The language with this value, or nothing for a number outside the enumeration.
-inline std::optional<ELocalization> LocalizationFromInt(int value) {
-    if (value < 0 || value >= kLocalizationCount) return std::nullopt;
-    return static_cast<ELocalization>(value);
-}
+inline std::optional<ELocalization> LocalizationFromInt(int value) { return engine::EnumFromIndex<ELocalization>(value); }
 
-inline std::string_view ToString(ELocalization language) {
-    const int index = static_cast<int>(language);
-    return index >= 0 && index < kLocalizationCount ? kLanguageLocalizationIds[static_cast<std::size_t>(index)]
-                                                    : std::string_view{};
-}
+inline std::string_view ToString(ELocalization language) { return engine::EnumName(language); }
 
 }  // namespace game

@@ -213,6 +213,7 @@ void AffectorsHandler::ApplyAffector(AffectorUIProvider* provider) {
     if (!CurrencyController::WithdrawCurrency(ECurrencyType::coins, affector.price))
         throw std::logic_error("AffectorsHandler: the coins for upgrade '" + affector.id + "' could not be withdrawn");
     Save();
+    engine::Log::Debug("AffectorsHandler: upgrade '" + affector.id + "' bought for " + affector.price.ToString() + " coins");
 }
 
 void AffectorsHandler::ApplyEffect(const Affector& affector) {

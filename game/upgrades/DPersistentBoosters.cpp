@@ -27,8 +27,8 @@ PersistentBooster ReadBooster(const ConfigReader& reader) {
         if (std::isspace(static_cast<unsigned char>(c)) || c == '=')
             reader.Fail(reader.PathOf("id"), "\"" + booster.id + "\" may not hold spaces or '=' (the saved levels are written id=level)");
     reader.Require("descriptionLocalizationId", booster.descriptionLocalizationId);
-    reader.RequireEnum("targetType", booster.targetType, kAllPersistentBoosterTargetTypes);
-    reader.RequireEnum("boosterType", booster.boosterType, kAllPersistentBoosterTypes);
+    reader.RequireEnum("targetType", booster.targetType);
+    reader.RequireEnum("boosterType", booster.boosterType);
     reader.Read("unlockLevel", booster.unlockLevel);
     if (booster.unlockLevel < 0) reader.Fail(reader.PathOf("unlockLevel"), "a level cannot be negative");
     if (!reader.Has("levelsInfo")) reader.Fail(reader.PathOf("levelsInfo"), "missing");

@@ -2,13 +2,8 @@
 
 namespace game {
 
-std::string_view ToString(EPersistentBoosterTargetType type) {
-    switch (type) {
-        case EPersistentBoosterTargetType::tip: return "tip";
-        case EPersistentBoosterTargetType::offlineRevenue: return "offlineRevenue";
-        case EPersistentBoosterTargetType::ad: return "ad";
-    }
-    return {};
-}
+static_assert(engine::kEnumCount<EPersistentBoosterTargetType> == kAllPersistentBoosterTargetTypes.size());
+
+std::string_view ToString(EPersistentBoosterTargetType type) { return engine::EnumName(type); }
 
 }  // namespace game

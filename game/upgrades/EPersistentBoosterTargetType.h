@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace game {
 
 enum class EPersistentBoosterTargetType : std::int32_t {
@@ -19,3 +21,10 @@ inline constexpr std::array<EPersistentBoosterTargetType, 3> kAllPersistentBoost
 std::string_view ToString(EPersistentBoosterTargetType type);
 
 }  // namespace game
+
+namespace engine {
+template <>
+struct EnumNames<game::EPersistentBoosterTargetType> {
+    static constexpr std::array<std::string_view, 3> kNames{"tip", "offlineRevenue", "ad"};
+};
+}  // namespace engine

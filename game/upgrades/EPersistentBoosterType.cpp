@@ -2,13 +2,8 @@
 
 namespace game {
 
-std::string_view ToString(EPersistentBoosterType type) {
-    switch (type) {
-        case EPersistentBoosterType::time: return "time";
-        case EPersistentBoosterType::amount: return "amount";
-        case EPersistentBoosterType::gem: return "gem";
-    }
-    return {};
-}
+static_assert(engine::kEnumCount<EPersistentBoosterType> == kAllPersistentBoosterTypes.size());
+
+std::string_view ToString(EPersistentBoosterType type) { return engine::EnumName(type); }
 
 }  // namespace game

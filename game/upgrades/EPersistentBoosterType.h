@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace game {
 
 enum class EPersistentBoosterType : std::int32_t {
@@ -20,3 +22,10 @@ inline constexpr std::array<EPersistentBoosterType, 3> kAllPersistentBoosterType
 std::string_view ToString(EPersistentBoosterType type);
 
 }  // namespace game
+
+namespace engine {
+template <>
+struct EnumNames<game::EPersistentBoosterType> {
+    static constexpr std::array<std::string_view, 3> kNames{"time", "amount", "gem"};
+};
+}  // namespace engine

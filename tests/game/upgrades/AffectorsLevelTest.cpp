@@ -94,9 +94,9 @@ TEST_F(AffectorsLevelTest, TheWindowGrowsACardPerUpgradeWithItsIconsAndTexts) {
     }
     EXPECT_FALSE(PointerShown());
     EXPECT_EQ(Card(0).gameObject().Find("Title")->GetComponent<engine::Text>()->text(), "Turbo Espresso");
-    EXPECT_EQ(Card(0).gameObject().Find("Buy Button/Price")->GetComponent<engine::Text>()->text(), "60");
+    EXPECT_EQ(Card(0).gameObject().Find("Buy Button/Price")->GetComponent<engine::Text>()->text(), "40");
 
-    PutCoins(50);  // 60 coins: the first card can be paid
+    PutCoins(50);  // 60 coins: the first card (40) can be paid, the second (80) not
     EXPECT_TRUE(BuyButton(0).interactable());
     EXPECT_FALSE(BuyButton(1).interactable());
     EXPECT_TRUE(PointerShown());
@@ -107,14 +107,14 @@ TEST_F(AffectorsLevelTest, TheWindowGrowsACardPerUpgradeWithItsIconsAndTexts) {
 TEST_F(AffectorsLevelTest, APurchaseIsOneCommitWithItsPaymentAndAFailedOneLeavesTheSaveAsItWas) {
     PutCoins(300);  // 310 coins
     const std::size_t before = store->commitCount();
-    PressBuy(2);  // the second chef, 250 coins
+    PressBuy(2);  // the second chef, 150 coins
     EXPECT_EQ(store->commitCount(), before + 1);
     const auto& saved = store->committed();
     EXPECT_EQ(RecordingStore::Text(saved, kFlagsKey), "0 0 1 0 0 0 0");
-    EXPECT_EQ(RecordingStore::Text(saved, "currencies_coins"), "60");
+    EXPECT_EQ(RecordingStore::Text(saved, "currencies_coins"), "160");
     EXPECT_EQ(RecordingStore::Int(saved, "chef_count"), 2);
     EXPECT_FALSE(Card(2).shown());
-    // The withdrawal's event set the buttons again: the 60 coins left still pay the first card.
+    // The withdrawal's event set the buttons again: the 160 coins left still pay the first card.
     EXPECT_TRUE(BuyButton(0).interactable());
     EXPECT_TRUE(PointerShown());
 
