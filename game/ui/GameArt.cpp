@@ -1,5 +1,6 @@
 #include "game/ui/GameArt.h"
 
+#include <algorithm>
 #include <future>
 #include <utility>
 
@@ -35,6 +36,25 @@ engine::PanelStyle Panel(int w, int h, float radius, SDL_Color fill, SDL_Color b
     return s;
 }
 
+// The boosters' icons by booster id; each also gets a grey "_locked" copy for the locked cards.
+constexpr std::pair<const char*, const char*> kBoosterIcons[] = {
+    {"tip", "\U0001F4B5"},                 // banknote
+    {"offline_time", "\u23F3"},            // hourglass
+    {"offline_multiplier", "\U0001F4C8"},  // chart going up
+};
+constexpr const char* kBoosterIconFolder = "Sprites/PersistentBoostersIcons/";
+
+// Grey and faded: the booster is not bought yet.
+engine::Image Greyed(engine::Image image) {
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const SDL_Color c = image.Pixel(x, y);
+            const auto grey = static_cast<Uint8>(std::min(255, (c.r * 30 + c.g * 59 + c.b * 11) / 100 + 40));
+            image.SetPixel(x, y, {grey, grey, grey, static_cast<Uint8>(c.a * 3 / 4)});
+        }
+    return image;
+}
+
 }  // namespace
 
 std::vector<engine::EmojiEntry> GameArt::EmojiTable() {
@@ -42,7 +62,7 @@ std::vector<engine::EmojiEntry> GameArt::EmojiTable() {
     const std::string people = "Sprites/Characters/";
     const std::string ui = "Sprites/UI/";
     const SDL_FPoint feet{0.5f, 1.0f};
-    return {
+    std::vector<engine::EmojiEntry> table = {
         // Items, named as their item types so "{folder}/{type}" finds them.
         {items + "coffee", {"\u2615"}},
         {items + "hotDog", {"\U0001F32D"}},
@@ -87,7 +107,10 @@ std::vector<engine::EmojiEntry> GameArt::EmojiTable() {
         {ui + "clock", {"\u23F1\uFE0F", "\u23F0"}},
         {ui + "arrow_up", {"\u2B06\uFE0F"}},
         {ui + "exclamation", {"\u2757"}},
+        {ui + "boosters", {"\U0001F680"}},
     };
+    for (const auto& [id, emoji] : kBoosterIcons) table.push_back({std::string(kBoosterIconFolder) + id, {emoji}});
+    return table;
 }
 
 void GameArt::Register(engine::Graphics& graphics) {
@@ -173,6 +196,14 @@ void GameArt::Register(engine::Graphics& graphics) {
     for (const auto& [name, emoji] : upgradeIcons)
         if (const engine::Sprite* glyph = graphics.emoji().Glyph(emoji))
             cache.AddSprite(std::string("Sprites/ResourceIcons/") + name, *glyph);
+
+    for (const auto& [id, emoji] : kBoosterIcons)
+        if (auto glyph = graphics.emoji().RenderGlyph(emoji)) {
+            const std::string name = std::string(kBoosterIconFolder) + id + "_locked";
+            engine::Texture& texture =
+                cache.AddTexture(name, engine::Texture::FromImage(cache.Device(), Greyed(std::move(*glyph))));
+            cache.AddSprite(name, engine::Sprite::Whole(name, texture));
+        }
 
     const std::pair<const char*, std::future<engine::Image>*> floors[] = {{"Sprites/Restaurant/floor", &floorImage},
                                                                          {"Sprites/Restaurant/floor_park", &parkImage}};

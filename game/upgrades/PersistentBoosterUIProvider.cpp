@@ -24,6 +24,11 @@ void PersistentBoosterUIProvider::UpgradeBooster() { OnAnyPersistentBoosterUpgra
 void PersistentBoosterUIProvider::OnDestroy() {
     for (PersistentBoostersHandler* handler : engine().FindObjectsOfType<PersistentBoostersHandler>(true))
         handler->ReleaseUIProvider(this);
+    _holder = nullptr;
+}
+
+PersistentBoosterUIProvider::~PersistentBoosterUIProvider() {
+    if (_holder) _holder->ReleaseUIProvider(this);
 }
 
 }  // namespace game

@@ -4,8 +4,9 @@
 // (not yet available in this restaurant, available but locked, unlocked) and when its buy button
 // may be pressed. The widgets are the concrete card's.
 //
-// A concrete card that overrides OnDestroy must call this class's OnDestroy: the handler outlives
-// the restaurant scene that holds the cards and must stop pointing at them.
+// The handler outlives the restaurant scene that holds the cards and must stop pointing at them:
+// a card leaves the handler's list when it is destroyed, also when it was never awoken (a card
+// in a window that was never opened gets no OnDestroy).
 #include <string>
 #include <utility>
 
@@ -15,6 +16,8 @@
 #include "game/common/ScalableCurrency.h"
 
 namespace game {
+
+class PersistentBoostersHandler;
 
 class PersistentBoosterUIProvider : public engine::Component {
 public:
@@ -47,10 +50,16 @@ public:
     // Bound to the buy button.
     void UpgradeBooster();
 
+    ~PersistentBoosterUIProvider() override;
+
     static void Fields(engine::FieldVisitor& v, PersistentBoosterUIProvider& self);
 
 protected:
     void OnDestroy() override;
+
+private:
+    friend class PersistentBoostersHandler;
+    PersistentBoostersHandler* _holder = nullptr;  // the handler whose list has this card
 };
 
 }  // namespace game

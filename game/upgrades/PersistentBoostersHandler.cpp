@@ -197,6 +197,7 @@ void PersistentBoostersHandler::SetUIProviders() {
             engine::GameObject& copy = engine().Instantiate(last, last.parent());
             auto* card = copy.GetComponent<PersistentBoosterUIProvider>();
             if (!card) throw std::logic_error("PersistentBoostersHandler: a copy of card '" + last.name() + "' has no card");
+            card->_holder = this;
             _uiProviders.push_back(card);
         }
         const PersistentBoosterLevelInfo& level = booster.currentLevelInfo();
@@ -265,8 +266,16 @@ void PersistentBoostersHandler::ReleaseUIProvider(const PersistentBoosterUIProvi
     std::erase(_uiProviders, provider);
 }
 
+void PersistentBoostersHandler::HoldUIProviders(PersistentBoostersHandler* holder) {
+    for (PersistentBoosterUIProvider* card : _uiProviders) card->_holder = holder;
+}
+
+PersistentBoostersHandler::~PersistentBoostersHandler() { HoldUIProviders(nullptr); }
+
 void PersistentBoostersHandler::AdoptUIProviders(std::vector<PersistentBoosterUIProvider*> providers) {
+    HoldUIProviders(nullptr);
     _uiProviders = std::move(providers);
+    HoldUIProviders(this);
     if (!_initialized) return;
     SetUIProviders();
     CheckAvaliability(ECurrencyType::gems, CurrencyController::GetCurrentBalance(ECurrencyType::gems));
@@ -282,6 +291,7 @@ void PersistentBoostersHandler::Awake() {
         }
     }
     _live = true;
+    HoldUIProviders(this);
     engine().DontDestroyOnLoad(gameObject());
 }
 
@@ -304,6 +314,8 @@ void PersistentBoostersHandler::OnDestroy() {
     if (!_live) return;
     _subscriptions.clear();
     for (PersistentBoosterUIProvider* card : _uiProviders) card->Deinitialize();
+    HoldUIProviders(nullptr);
+    _uiProviders.clear();
     Save();
     NullBoosters();
     _live = false;

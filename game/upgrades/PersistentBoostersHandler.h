@@ -99,6 +99,8 @@ public:
     // The cards of a later restaurant scene replace the ones that went with the earlier one.
     void AdoptUIProviders(std::vector<PersistentBoosterUIProvider*> providers);
 
+    ~PersistentBoostersHandler() override;
+
     static void Fields(engine::FieldVisitor& v, PersistentBoostersHandler& self);
 
 protected:
@@ -116,6 +118,8 @@ private:
     static std::optional<std::vector<std::pair<std::string, int>>> ParseLevels(std::string_view text);
     void Subscribe();
     void SetPushShown(bool shown);
+    // The listed cards tell this handler when they go; a handler that goes first tells them.
+    void HoldUIProviders(PersistentBoostersHandler* holder);
 
     static std::optional<Boosters> _boosters;
     static std::string _tipBoosterId;

@@ -14,6 +14,7 @@ import sys
 from pathlib import Path
 
 from affectors_ui import affectors_ui
+import boosters_ui
 
 ROOT = Path(__file__).resolve().parents[2]
 
@@ -410,6 +411,7 @@ def build(level_name):
     s.add("Scene Controller", components=[{"type": "SceneController"}])
     settings_window(s, hud)
     affectors_ui(s, hud)
+    boosters_ui.boosters_window(s, hud)
 
     s.obj(sorter)["components"][0]["fields"]["_sortables"] = [ref(x, "ZSortable") for x in sortables]
     return s

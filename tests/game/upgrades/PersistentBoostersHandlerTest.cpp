@@ -330,6 +330,20 @@ TEST_F(PersistentBoostersHandlerTest, TheGemsPaidAndTheLevelBoughtAreOneCommit) 
               ScalableCurrency(1.0f).ToString());
 }
 
+TEST_F(PersistentBoostersHandlerTest, APurchaseStoppedByAnErrorSavesNeitherTheGemsNorTheLevel) {
+    AddCards(1);
+    Start();
+    CurrencyController::PutCurrency(gems, ScalableCurrency(3.0f));
+    const auto before = saves().committed();
+    // A listener of the payment fails in the middle of the purchase.
+    auto failing = CurrencyController::OnCurrencyWithdrawn.Connect(
+        [](ECurrencyType, ScalableCurrency) { throw std::runtime_error("a listener fails"); });
+    EXPECT_THROW(Buy(0), std::runtime_error);
+    EXPECT_EQ(game_test::RecordingStore::Text(saves().committed(), CurrencyController::PrefName(gems)),
+              game_test::RecordingStore::Text(before, CurrencyController::PrefName(gems)));
+    EXPECT_EQ(game_test::RecordingStore::Text(saves().committed(), kInfoKey), std::nullopt);
+}
+
 TEST_F(PersistentBoostersHandlerTest, TheMaximumLevelsPriceIsNeverCharged) {
     AddCards(1);
     Start();
