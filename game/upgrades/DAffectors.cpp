@@ -15,8 +15,8 @@ Affector ReadAffector(const ConfigReader& reader) {
     Affector affector;
     reader.Require("id", affector.id);
     if (affector.id.empty()) reader.Fail(reader.PathOf("id"), "expected a non-empty text");
-    reader.RequireEnum("targetType", affector.targetType, kAllAffectorTargetTypes);
-    reader.RequireEnum("affectorType", affector.affectorType, kAllAffectorTypes);
+    reader.RequireEnum("targetType", affector.targetType);
+    reader.RequireEnum("affectorType", affector.affectorType);
     reader.Require("factor", affector.factor);
     if (!std::isfinite(affector.factor) || affector.factor <= 0.0f)
         reader.Fail(reader.PathOf("factor"), "expected a number above 0");

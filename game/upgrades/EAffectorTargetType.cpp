@@ -2,14 +2,8 @@
 
 namespace game {
 
-std::string_view ToString(EAffectorTargetType type) {
-    switch (type) {
-        case EAffectorTargetType::factory: return "factory";
-        case EAffectorTargetType::factories: return "factories";
-        case EAffectorTargetType::workers: return "workers";
-        case EAffectorTargetType::clients: return "clients";
-    }
-    return {};
-}
+static_assert(engine::kEnumCount<EAffectorTargetType> == kAllAffectorTargetTypes.size());
+
+std::string_view ToString(EAffectorTargetType type) { return engine::EnumName(type); }
 
 }  // namespace game

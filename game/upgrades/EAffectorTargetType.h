@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace game {
 
 enum class EAffectorTargetType : std::int32_t {
@@ -22,3 +24,10 @@ inline constexpr std::array<EAffectorTargetType, 4> kAllAffectorTargetTypes = {
 std::string_view ToString(EAffectorTargetType type);
 
 }  // namespace game
+
+namespace engine {
+template <>
+struct EnumNames<game::EAffectorTargetType> {
+    static constexpr std::array<std::string_view, 4> kNames{"factory", "factories", "workers", "clients"};
+};
+}  // namespace engine

@@ -2,13 +2,8 @@
 
 namespace game {
 
-std::string_view ToString(EAffectorType type) {
-    switch (type) {
-        case EAffectorType::time: return "time";
-        case EAffectorType::price: return "price";
-        case EAffectorType::plus: return "plus";
-    }
-    return {};
-}
+static_assert(engine::kEnumCount<EAffectorType> == kAllAffectorTypes.size());
+
+std::string_view ToString(EAffectorType type) { return engine::EnumName(type); }
 
 }  // namespace game

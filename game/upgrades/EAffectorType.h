@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/EnumNames.h"
+
 namespace game {
 
 enum class EAffectorType : std::int32_t {
@@ -21,3 +23,10 @@ inline constexpr std::array<EAffectorType, 3> kAllAffectorTypes = {EAffectorType
 std::string_view ToString(EAffectorType type);
 
 }  // namespace game
+
+namespace engine {
+template <>
+struct EnumNames<game::EAffectorType> {
+    static constexpr std::array<std::string_view, 3> kNames{"time", "price", "plus"};
+};
+}  // namespace engine

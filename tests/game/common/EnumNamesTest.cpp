@@ -15,6 +15,8 @@
 #include "game/config/ConfigReader.h"
 #include "game/config/EFunctionType.h"
 #include "game/ui/ELocalization.h"
+#include "game/upgrades/EAffectorTargetType.h"
+#include "game/upgrades/EAffectorType.h"
 #include "game/upgrades/EPersistentBoosterTargetType.h"
 #include "game/upgrades/EPersistentBoosterType.h"
 
@@ -48,6 +50,8 @@ TEST(EnumNamesTest, EveryGameEnumerationRoundTripsNameAndValue) {
     ExpectRoundTrips<EResourceType>(
         {"coffee", "hotDog", "donut", "lemonade", "sandwich", "pretzel", "soda", "bagel", "salad"});
     ExpectRoundTrips<ECurrencyType>({"coins", "gems"});
+    ExpectRoundTrips<EAffectorType>({"time", "price", "plus"});
+    ExpectRoundTrips<EAffectorTargetType>({"factory", "factories", "workers", "clients"});
     ExpectRoundTrips<EPersistentBoosterType>({"time", "amount", "gem"});
     ExpectRoundTrips<EPersistentBoosterTargetType>({"tip", "offlineRevenue", "ad"});
     ExpectRoundTrips<ELocalization>({"en", "ru"});
