@@ -22,6 +22,18 @@ public:
     std::chrono::seconds UtcOffset() const override;
 };
 
+// The system clock moved by a fixed amount: a windowed run that plays a later return.
+class ShiftedClock final : public DeviceClock {
+public:
+    explicit ShiftedClock(SystemTimePoint::duration shift) : _shift(shift) {}
+    SystemTimePoint UtcNow() const override { return _system.UtcNow() + _shift; }
+    std::chrono::seconds UtcOffset() const override { return _system.UtcOffset(); }
+
+private:
+    SystemClock _system;
+    SystemTimePoint::duration _shift;
+};
+
 class VirtualClock final : public DeviceClock {
 public:
     explicit VirtualClock(SystemTimePoint start = SystemTimePoint{std::chrono::hours(24 * 365 * 56)},

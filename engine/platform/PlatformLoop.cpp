@@ -22,6 +22,13 @@ void PlatformLoop::PollEvents(Engine& engine, Graphics& graphics, bool& quit) {
             case SDL_QUIT: quit = true; break;
             case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationPaused(false); break;
+            // On the desktop, leaving the game is the window losing focus or being minimised.
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    engine.SetApplicationPaused(true);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    engine.SetApplicationPaused(false);
+                break;
             // SDL has put pointer events on the logical screen already; the device only reads them.
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {

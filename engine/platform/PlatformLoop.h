@@ -24,7 +24,8 @@ public:
     // pauses the application (as a phone does when the game leaves the screen).
     static void Run(Engine& engine, Graphics& graphics, const PlatformLoopOptions& options = {});
 
-    // Takes every waiting SDL event: quitting, going to the background and back, the left mouse
+    // Takes every waiting SDL event: quitting, going to the background and back (on the desktop
+    // also the window losing focus or being minimised, and regaining it), the left mouse
     // button and fingers as pointer events on the logical screen, Escape and Back as the back
     // key. Sets `quit` when the window is closed.
     static void PollEvents(Engine& engine, Graphics& graphics, bool& quit);

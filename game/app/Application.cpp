@@ -27,6 +27,7 @@
 #include "game/app/Autoplayer.h"
 #include "game/app/SavedGameCheck.h"
 #include "game/common/ScalableCurrency.h"
+#include "game/economy/CurrencyController.h"
 #include "game/ui/GameArt.h"
 #include "game/ui/GameAudio.h"
 
@@ -95,7 +96,7 @@ std::pair<float, float> ParseScreenPoint(const std::string& text) {
 const char* ApplicationOptions::Usage() {
     return "usage: bistro [--headless] [--seconds N] [--store FILE] [--level NAME] [--autoplay]\n"
            "              [--screenshot FILE.png [--show OBJECT]... [--tap X,Y]...] [--lang en|ru]\n"
-           "              [--exit-after-first-frame]\n";
+           "              [--exit-after-first-frame] [--away SECONDS]\n";
 }
 
 ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& args) {
@@ -123,6 +124,14 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
                 throw std::invalid_argument("--store needs the name of a save file, not '" + v +
                                             "' (SQLite would keep nothing there)");
             o.store = v;
+        }
+        else if (a == "--away") {
+            const std::string& v = value();
+            const auto s = ParseNumber(v);
+            if (!s || *s < 0) throw std::invalid_argument("--away needs a number of seconds, not '" + v + "'");
+            if (*s > kMaxSeconds)
+                throw std::invalid_argument("--away is at most " + FormatNumber(kMaxSeconds) + ", not '" + v + "'");
+            o.away = *s;
         }
         else if (a == "--level") o.level = value();
         else if (a == "--screenshot") o.screenshot = value();
@@ -168,7 +177,13 @@ void Application::CreateEngine() {
         storePath = engine::StorePaths::SaveFile(GameInfo::kSaveFolder);
     }
     _storeFolder = std::filesystem::absolute(storePath).parent_path();
-    if (_options.headless) services.clock = std::make_unique<engine::VirtualClock>(std::chrono::system_clock::now());
+    // --away: the player comes back that much later than the system clock says.
+    const auto away = std::chrono::duration_cast<engine::SystemTimePoint::duration>(
+        std::chrono::duration<double>(_options.away.value_or(0.0)));
+    // Screenshots and the offscreen demo play virtual time too: the device clock moves with it.
+    if (_options.headless || _options.screenshot || _offscreen)
+        services.clock = std::make_unique<engine::VirtualClock>(std::chrono::system_clock::now() + away);
+    else if (_options.away) services.clock = std::make_unique<engine::ShiftedClock>(away);
     if (!services.clock) services.clock = std::make_unique<engine::SystemClock>();
     services.resources = std::make_unique<engine::ResourceStore>(engine::ResourceStore::DefaultRoot());
     // A save that is damaged, or holds what the game cannot have written, gives way to its newest
@@ -283,6 +298,9 @@ SummaryLines Application::Summary() const {
     lines.emplace_back("fixed steps", std::to_string(_engine->time().fixedStepCount()));
     lines.emplace_back("frames", std::to_string(_engine->time().frameCount()));
     for (const ISummaryProvider* p : _engine->FindObjectsOfType<ISummaryProvider>()) p->AddSummary(lines);
+    // Only after time away: what the launch's offline revenue paid (or pays at quit).
+    for (const CurrencyController* c : _engine->FindObjectsOfType<CurrencyController>(true))
+        if (c->offlineRevenueOfLaunch()) lines.emplace_back("offline revenue", c->offlineRevenueOfLaunch()->ToString());
     return lines;
 }
 

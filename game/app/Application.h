@@ -32,6 +32,7 @@ struct ApplicationOptions {
     std::vector<std::string> show;        // objects switched on before a screenshot ("Interface/Window")
     std::vector<std::pair<float, float>> taps;  // screen points tapped before a screenshot, in order
     bool exitAfterFirstFrame = false;     // windowed: quit once the first frame is presented (start-up timing)
+    std::optional<double> away;           // seconds the device clock is moved forward before the launch
     bool help = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.

@@ -26,7 +26,7 @@
 #include "engine/resources/ContentBundle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
-#include "game/app/PackedDateTime.h"
+#include "game/common/PackedDateTime.h"
 #include "game/app/SceneLoadingData.h"
 
 namespace engine {

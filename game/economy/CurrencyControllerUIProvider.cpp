@@ -18,6 +18,18 @@ void CurrencyControllerUIProvider::setGemsAmount(const ScalableCurrency& amount)
     ShowAmount(ECurrencyType::gems, amount);
 }
 
+void CurrencyControllerUIProvider::UpdateAndOpenOfflineRevenueWindow(const ScalableCurrency& amount,
+                                                                     HoursMinutes currentTime, HoursMinutes minTime,
+                                                                     HoursMinutes maxTime) {
+    UpdateOfflineRevenueWindow(amount, currentTime, minTime, maxTime);
+    OpenOfflineRevenueWindow();
+}
+
+void CurrencyControllerUIProvider::CloseOfflineRevenueWindow() {
+    HideOfflineRevenueWindow();
+    OnNeedToPutOfflineRevenue.Invoke();
+}
+
 void CurrencyControllerUIProvider::OnDestroy() {
     for (CurrencyController* controller : engine().FindObjectsOfType<CurrencyController>(true))
         controller->ReleaseUIProvider(this);

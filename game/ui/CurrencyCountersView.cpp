@@ -3,6 +3,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/ui/AdOfferUIProvider.h"
+#include "game/ui/OfflineRevenueWindow.h"
+#include "game/ui/WindowsHandler.h"
 
 namespace game {
 
@@ -11,6 +14,52 @@ REGISTER_COMPONENT(CurrencyCountersView, CurrencyControllerUIProvider);
 void CurrencyCountersView::Fields(engine::FieldVisitor& v, CurrencyCountersView& self) {
     v("_coinsText", self._coinsText);
     v("_gemsText", self._gemsText);
+    v("_offlineRevenueWindow", self._offlineRevenueWindow);
+    v("_addOfferUIProviders", self._addOfferUIProviders);
+}
+
+void CurrencyCountersView::Start() {
+    if (_offlineRevenueWindow) {
+        _subscriptions.push_back(_offlineRevenueWindow->OnOfflineRevenueNeedsToBeDoubled.Connect(
+            this, &CurrencyCountersView::SendDoubleOfflineRevenue));
+        _subscriptions.push_back(
+            _offlineRevenueWindow->OnNeedToCloseWindow.Connect(this, &CurrencyCountersView::CloseOfflineRevenueWindow));
+    }
+    for (AdOfferUIProvider* card : _addOfferUIProviders) {
+        if (!card) continue;
+        if (card->type() == EAdOfferType::double_)
+            _subscriptions.push_back(card->OnEnableDoubleIncome.Connect(this, &CurrencyCountersView::SendEnableDoubleIncome));
+        else _subscriptions.push_back(card->OnAddIncome.Connect(this, &CurrencyCountersView::SendAddIncome));
+    }
+}
+
+void CurrencyCountersView::UpdateOfflineRevenueWindow(const ScalableCurrency& amount, HoursMinutes currentTime,
+                                                      HoursMinutes minTime, HoursMinutes maxTime) {
+    if (_offlineRevenueWindow) _offlineRevenueWindow->Initialize(amount, currentTime, minTime, maxTime);
+}
+
+void CurrencyCountersView::OpenOfflineRevenueWindow() {
+    if (!_offlineRevenueWindow) return;
+    _offlineRevenueWindow->gameObject().SetActive(true);
+    WindowsHandler::AddOpenedWindow(_offlineRevenueWindow->gameObject());
+}
+
+void CurrencyCountersView::HideOfflineRevenueWindow() {
+    if (_offlineRevenueWindow) _offlineRevenueWindow->gameObject().SetActive(false);
+}
+
+AdOfferUIProvider* CurrencyCountersView::CardOf(EAdOfferType type) const {
+    for (AdOfferUIProvider* card : _addOfferUIProviders)
+        if (card && card->type() == type) return card;
+    return nullptr;
+}
+
+void CurrencyCountersView::ShowAddOffer(EAdOfferType type, float value, float time) {
+    if (AdOfferUIProvider* card = CardOf(type)) card->PopIn(value, time);
+}
+
+void CurrencyCountersView::ShowAddOffer(EAdOfferType type, const ScalableCurrency& value, float time) {
+    if (AdOfferUIProvider* card = CardOf(type)) card->PopIn(value, time);
 }
 
 void CurrencyCountersView::ShowCurrencyCounter(ECurrencyType type) { SetCounterActive(type, true); }

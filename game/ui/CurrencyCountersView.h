@@ -1,9 +1,15 @@
 #pragma once
-// The coin and gem counters of the screen's top bar. Each amount label sits inside its
-// counter (the label's parent, with the currency icon), so showing or hiding a currency
-// shows or hides the whole counter.
+// The coin and gem counters of the screen's top bar, the offline revenue window and the income
+// offer cards. Each amount label sits inside its counter (the label's parent, with the currency
+// icon), so showing or hiding a currency shows or hides the whole counter. Of the cards, the first
+// of each type takes that type's offers.
 //   { "type": "CurrencyCountersView", "fields": { "_coinsText": {"ref": 40, "component": "Text"},
-//     "_gemsText": {"ref": 44, "component": "Text"} } }
+//     "_gemsText": {"ref": 44, "component": "Text"},
+//     "_offlineRevenueWindow": {"ref": 60, "component": "OfflineRevenueWindow"},
+//     "_addOfferUIProviders": [{"ref": 70, "component": "AdOfferUIProvider"}] } }
+#include <vector>
+
+#include "engine/core/Subscription.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/economy/CurrencyControllerUIProvider.h"
 
@@ -13,6 +19,9 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class AdOfferUIProvider;
+class OfflineRevenueWindow;
 
 class CurrencyCountersView : public CurrencyControllerUIProvider {
 public:
@@ -24,10 +33,22 @@ public:
         _gemsText = gemsText;
     }
 
+    void UpdateOfflineRevenueWindow(const ScalableCurrency& amount, HoursMinutes currentTime, HoursMinutes minTime,
+                                    HoursMinutes maxTime) override;
+    void OpenOfflineRevenueWindow() override;
+    void ShowAddOffer(EAdOfferType type, float value, float time) override;
+    void ShowAddOffer(EAdOfferType type, const ScalableCurrency& value, float time) override;
+
+    OfflineRevenueWindow* offlineRevenueWindow() const { return _offlineRevenueWindow; }
+    void setOfflineRevenueWindow(OfflineRevenueWindow* window) { _offlineRevenueWindow = window; }
+    void setAdOfferUIProviders(std::vector<AdOfferUIProvider*> cards) { _addOfferUIProviders = std::move(cards); }
+
     static void Fields(engine::FieldVisitor& v, CurrencyCountersView& self);
 
 protected:
+    void Start() override;
     void ShowAmount(ECurrencyType type, const ScalableCurrency& amount) override;
+    void HideOfflineRevenueWindow() override;
 
 private:
     engine::Text* TextOf(ECurrencyType type) const;
@@ -37,6 +58,11 @@ private:
 
     engine::Text* _coinsText = nullptr;
     engine::Text* _gemsText = nullptr;
+    OfflineRevenueWindow* _offlineRevenueWindow = nullptr;
+    std::vector<AdOfferUIProvider*> _addOfferUIProviders;
+    // The first card of a type.
+    AdOfferUIProvider* CardOf(EAdOfferType type) const;
+    std::vector<engine::Subscription> _subscriptions;
 };
 
 }  // namespace game

@@ -13,6 +13,8 @@ import json
 import sys
 from pathlib import Path
 
+from income_ui import income_ui
+
 from affectors_ui import affectors_ui
 import boosters_ui
 
@@ -410,6 +412,7 @@ def build(level_name):
     s.obj(hub)["components"][1]["fields"]["_movingOutWindow"] = ref(window, "MovingOutWindow")
     s.add("Scene Controller", components=[{"type": "SceneController"}])
     settings_window(s, hud)
+    income_ui(s, hud)
     affectors_ui(s, hud)
     boosters_ui.boosters_window(s, hud)
 

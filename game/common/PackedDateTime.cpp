@@ -1,4 +1,4 @@
-#include "game/app/PackedDateTime.h"
+#include "game/common/PackedDateTime.h"
 
 #include <charconv>
 
