@@ -11,8 +11,10 @@
 #include "game/core/stations/FactoriesController.h"
 #include "game/core/stations/Factory.h"
 #include "game/core/stations/FactoryHandler.h"
+#include "game/config/LevelSettingsProvider.h"
 #include "game/economy/CurrencyController.h"
 #include "game/upgrades/AffectorsHandler.h"
+#include "game/upgrades/PersistentBoostersHandler.h"
 #include "game/world/StateController.h"
 
 namespace game {
@@ -92,6 +94,7 @@ void Autoplayer::Play() {
     if (UnpackBoxes()) return;
     if (OpenOrUpgradeLines()) return;
     if (BuyAffectors()) return;
+    if (BuyBoosters()) return;
     CollectTips();
 }
 
@@ -168,6 +171,28 @@ std::string Autoplayer::AffectorsBought() const {
     return std::to_string(handler->boughtCount()) + "/" + std::to_string(handler->levelAffectors().size());
 }
 
+bool Autoplayer::BuyBoosters() {
+    const ScalableCurrency gems = CurrencyController::GetCurrentBalance(ECurrencyType::gems);
+    const DLevelSettings* settings = LevelSettingsProvider::currentSettings();
+    if (!settings) return false;
+    std::shared_ptr<PersistentBooster> cheapest;
+    for (const auto& booster : PersistentBoostersHandler::boosters()) {
+        if (booster->reachedMaxLevel() || booster->unlockLevel > settings->level()) continue;
+        const ScalableCurrency& price = booster->currentLevelInfo().price;
+        if (price <= gems && (!cheapest || price < cheapest->currentLevelInfo().price)) cheapest = booster;
+    }
+    if (!cheapest) return false;
+    // The card of this restaurant's boosters window; the window need not be open for its button.
+    for (PersistentBoosterUIProvider* card : engine().FindObjectsOfType<PersistentBoosterUIProvider>(true)) {
+        if (card->id() != cheapest->id || !card->shown()) continue;
+        card->UpgradeBooster();
+        const ScalableCurrency after = CurrencyController::GetCurrentBalance(ECurrencyType::gems);
+        if (after < gems) _gemsSpent = _gemsSpent + (gems - after);
+        return true;
+    }
+    return false;
+}
+
 void Autoplayer::CollectTips() {
     // Tips announce themselves when shown; a player sees them, no search of the scene.
     while (!_shownTips.empty()) {
@@ -193,6 +218,11 @@ void Autoplayer::AddSummary(SummaryLines& lines) const {
     lines.emplace_back("coins spent", coinsSpent().ToString());
     lines.emplace_back("coins", CurrencyController::GetCurrentBalance(ECurrencyType::coins).ToString());
     lines.emplace_back("gems", CurrencyController::GetCurrentBalance(ECurrencyType::gems).ToString());
+    lines.emplace_back("gems spent", _gemsSpent.ToString());
+    std::string boosters;
+    for (const auto& booster : PersistentBoostersHandler::boosters())
+        boosters += (boosters.empty() ? "" : " ") + booster->id + "=" + std::to_string(booster->currLevel());
+    lines.emplace_back("boosters", boosters);
     lines.emplace_back("affectors bought", AffectorsBought());
     if (FactoriesController* controller = TaskManager::GetFactoriesController())
         for (const FactoryHandler* line : controller->GetAllFactoryHandlers())

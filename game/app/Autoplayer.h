@@ -1,8 +1,9 @@
 #pragma once
 // A scripted player for the headless simulator and the offscreen run: a few times a second it
 // does what a patient player would do with the taps the game offers: unpack delivered
-// stations, open a line it can afford, buy the cheapest affordable upgrade, collect tips, and
-// move out to the next restaurant once every line is at its maximum.
+// stations, open a line it can afford, buy the cheapest affordable upgrade, buy the cheapest
+// booster level its gems cover, collect tips, and move out to the next restaurant once every
+// line is at its maximum.
 // It uses the same public calls the bubbles' buttons and the tap routing make; it never
 // reaches into private state. It also counts what the run's summary reports.
 //
@@ -41,6 +42,8 @@ public:
     ScalableCurrency coinsAtStart() const;
     ScalableCurrency coinsEarned() const;
     ScalableCurrency coinsSpent() const;
+    // The gems paid for booster levels over the whole run.
+    const ScalableCurrency& gemsSpent() const { return _gemsSpent; }
 
 protected:
     void OnEnable() override;
@@ -53,6 +56,9 @@ private:
     bool UnpackBoxes();
     bool OpenOrUpgradeLines();
     bool BuyAffectors();
+    // Presses the buy button of the cheapest booster level the gems cover, as a player would
+    // in the boosters window.
+    bool BuyBoosters();
     // "n/m": one-shot upgrades bought of those the restaurant offers.
     std::string AffectorsBought() const;
     void CollectTips();
@@ -83,6 +89,7 @@ private:
     // The restaurant's moving-out window, found once per scene.
     MovingOutWindow* _movingOutWindow = nullptr;
     std::uint64_t _windowSceneChanges = 0;
+    ScalableCurrency _gemsSpent;
 };
 
 }  // namespace game
