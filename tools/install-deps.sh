@@ -10,8 +10,9 @@ BISTRO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core
 )
-# Only the tests need these: a virtual X display for rendering checks.
-BISTRO_TEST_PACKAGES=(xvfb xauth)
+# Only the tests need these: a virtual X display for rendering checks, clang with libFuzzer for
+# the fuzz targets (the fuzz preset) and Python for the kill test.
+BISTRO_TEST_PACKAGES=(xvfb xauth clang-14 libclang-rt-14-dev python3)
 
 # install_deps [--tests]
 install_deps() {

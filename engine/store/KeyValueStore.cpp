@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/store/CommitWatch.h"
 
 namespace engine {
 namespace {
@@ -83,7 +84,11 @@ void KeyValueStore::Set(std::string_view key, Value value) {
         RecordUndo(it->first, std::move(it->second));
         it->second = std::move(value);
     }
+    // Outside a transaction the write is a commit of its own.
+    const bool commits = _transactionDepth == 0;
+    if (commits) CommitWatch::BeforeCommit(_cache);
     WriteEntry(it->first, it->second);
+    if (commits) CommitWatch::AfterCommit();
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
@@ -91,13 +96,19 @@ void KeyValueStore::DeleteKey(std::string_view key) {
     if (it == _cache.end()) return;
     RecordUndo(it->first, std::move(it->second));
     _cache.erase(it);
+    const bool commits = _transactionDepth == 0;
+    if (commits) CommitWatch::BeforeCommit(_cache);
     EraseEntry(key);
+    if (commits) CommitWatch::AfterCommit();
 }
 
 void KeyValueStore::DeleteAll() {
     for (auto& [key, value] : _cache) RecordUndo(key, std::move(value));
     _cache.clear();
+    const bool commits = _transactionDepth == 0;
+    if (commits) CommitWatch::BeforeCommit(_cache);
     EraseAllEntries();
+    if (commits) CommitWatch::AfterCommit();
 }
 
 void KeyValueStore::LoadEntry(std::string key, Value value) { _cache.insert_or_assign(std::move(key), std::move(value)); }
@@ -115,7 +126,9 @@ void KeyValueStore::EndTransaction(std::size_t undoMark, bool commit) {
     const bool outermost = --_transactionDepth == 0;
     if (outermost) {
         if (commit) {
+            CommitWatch::BeforeCommit(_cache);
             CommitBatch();
+            CommitWatch::AfterCommit();
         } else {
             RollbackBatch();
             UndoTo(undoMark, /*replayToBackend=*/false);

@@ -49,6 +49,8 @@ public:
 
     bool InTransaction() const { return _transactionDepth > 0; }
     std::size_t Count() const { return _cache.size(); }
+    // Every entry in key order, as the game holds them (an export of the whole save).
+    const std::map<std::string, Value, std::less<>>& AllEntries() const { return _cache; }
 
 protected:
     KeyValueStore() = default;

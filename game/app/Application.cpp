@@ -25,6 +25,7 @@
 #include "game/app/BackupSchedule.h"
 #include "game/app/GameInfo.h"
 #include "game/app/Autoplayer.h"
+#include "game/app/SaveTransfer.h"
 #include "game/app/SavedGameCheck.h"
 #include "game/common/ScalableCurrency.h"
 #include "game/economy/CurrencyController.h"
@@ -96,6 +97,7 @@ std::pair<float, float> ParseScreenPoint(const std::string& text) {
 const char* ApplicationOptions::Usage() {
     return "usage: bistro [--headless] [--seconds N] [--store FILE] [--level NAME] [--autoplay]\n"
            "              [--screenshot FILE.png [--show OBJECT]... [--tap X,Y]...] [--lang en|ru]\n"
+           "              [--export-save | --import-save TEXT]\n"
            "              [--exit-after-first-frame] [--away SECONDS]\n";
 }
 
@@ -133,6 +135,8 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
                 throw std::invalid_argument("--away is at most " + FormatNumber(kMaxSeconds) + ", not '" + v + "'");
             o.away = *s;
         }
+        else if (a == "--export-save") o.exportSave = true;
+        else if (a == "--import-save") o.importSave = value();
         else if (a == "--level") o.level = value();
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--show") o.show.push_back(value());
@@ -143,6 +147,7 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
             o.language = v;
         } else throw std::invalid_argument("unknown option '" + a + "'");
     }
+    if (o.exportSave && o.importSave) throw std::invalid_argument("--export-save and --import-save go one at a time");
     return o;
 }
 
@@ -309,11 +314,42 @@ void Application::PrintSummary() const {
     std::fflush(stdout);
 }
 
+int Application::RunSaveTransfer() {
+    const std::filesystem::path storePath =
+        _options.store ? std::filesystem::path(*_options.store) : engine::StorePaths::SaveFile(GameInfo::kSaveFolder);
+    try {
+        engine::SqliteKeyValueStore store(storePath);
+        if (_options.exportSave) {
+            std::printf("%s\n", SaveTransfer::Export(store).c_str());
+            std::fflush(stdout);
+            return 0;
+        }
+        const engine::SystemClock clock;
+        engine::StoreBackups backups(storePath, clock);
+        const engine::ResourceStore resources(engine::ResourceStore::DefaultRoot());
+        const SaveTransfer::Imported imported = SaveTransfer::Import(
+            store, *_options.importSave, [&] { return backups.BackupNow("import"); },
+            [&](const engine::KeyValueStore& s) { return SavedGameCheck::Check(s, resources); });
+        std::printf("Imported %zu saved values into %s", imported.entries, storePath.c_str());
+        if (!imported.backup.empty()) std::printf("; the game it replaced is kept in %s", imported.backup.c_str());
+        std::printf("\n");
+        return 0;
+    } catch (const SaveText::Error& e) {
+        engine::Log::Error(std::string("The save was not imported: ") + e.what());
+        return kExitSaveTextRefused;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The save could not be ") + (_options.exportSave ? "exported: " : "imported: ") +
+                           e.what());
+        return kExitCannotStart;
+    }
+}
+
 int Application::Run() {
     if (_options.help) {
         std::fputs(ApplicationOptions::Usage(), stdout);
         return 0;
     }
+    if (_options.exportSave || _options.importSave) return RunSaveTransfer();
     const bool screenshot = _options.screenshot.has_value();
     if (!_options.headless && !screenshot && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
         !std::getenv("SDL_VIDEODRIVER")) {

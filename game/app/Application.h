@@ -33,6 +33,8 @@ struct ApplicationOptions {
     std::vector<std::pair<float, float>> taps;  // screen points tapped before a screenshot, in order
     bool exitAfterFirstFrame = false;     // windowed: quit once the first frame is presented (start-up timing)
     std::optional<double> away;           // seconds the device clock is moved forward before the launch
+    bool exportSave = false;              // print the save as one line of text and quit
+    std::optional<std::string> importSave;  // replace the save by this text (a backup is kept) and quit
     bool help = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.
@@ -51,6 +53,7 @@ public:
     static constexpr int kExitCannotStart = 1;       // the game could not be set up, or --level did not load
     static constexpr int kExitErrorInPlay = 3;       // an exception left a frame; nothing of it was saved
     static constexpr int kExitLevelNotLoaded = 4;    // the loading screen could not load the restaurant
+    static constexpr int kExitSaveTextRefused = 2;   // --import-save: the text is no save the game could have written
 
     // Returns the process exit code.
     int Run();
@@ -69,6 +72,8 @@ private:
     int RenderScreenshot();
     void RenderFrame();
     void PrintSummary() const;
+    // --export-save and --import-save: no game runs.
+    int RunSaveTransfer();
     // Logs an exception that stopped the run, brings the game down without saving, and returns
     // the exit code.
     int StopOnError(const std::exception& error);

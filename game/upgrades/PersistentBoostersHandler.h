@@ -103,6 +103,10 @@ public:
 
     static void Fields(engine::FieldVisitor& v, PersistentBoostersHandler& self);
 
+    // The levels read from saved text, or nothing when it is not of the id=level form (also
+    // what an imported save is checked with).
+    static std::optional<std::vector<std::pair<std::string, int>>> ParseLevels(std::string_view text);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -114,8 +118,6 @@ private:
     // The value of the current level of the booster recorded under `id`.
     static float ValueOf(const std::string& id, std::string_view kind);
     static void RecordIds();
-    // The levels read from saved text, or nothing when it is not of the id=level form.
-    static std::optional<std::vector<std::pair<std::string, int>>> ParseLevels(std::string_view text);
     void Subscribe();
     void SetPushShown(bool shown);
     // The listed cards tell this handler when they go; a handler that goes first tells them.
