@@ -109,6 +109,8 @@ struct ShapedLayout {
     float width = 0.0f;
     float height = 0.0f;
     int lines = 0;
+    float longestLine = 0.0f;
+    bool brokenWords = false;
 };
 
 enum class TokenKind { Word, Space, Newline, Emoji };
@@ -169,6 +171,8 @@ struct TextRenderer::Impl {
     }
 
     ShapedLayout Shape(std::string_view text, const TextStyle& style, int size);
+    // The cached shape of a label, shaped on a miss.
+    const ShapedLayout& Shaped(std::string_view text, const TextStyle& style, int size);
 
     RenderDevice& device;
     EmojiAtlas* emoji;
@@ -272,6 +276,7 @@ ShapedLayout TextRenderer::Impl::Shape(std::string_view text, const TextStyle& s
             clusterWidth += tokens[end++].width;
         if (wrap > 0.0f && x + clusterWidth > wrap && hasContent()) newLine(true);
         if (wrap > 0.0f && clusterWidth > wrap) {
+            out.brokenWords = true;
             for (std::size_t k = i; k < end; ++k) {
                 Token piece = tokens[k];
                 while (true) {
@@ -353,6 +358,7 @@ ShapedLayout TextRenderer::Impl::Shape(std::string_view text, const TextStyle& s
     out.lines = int(lines.size());
     const float longest = *std::max_element(lineWidths.begin(), lineWidths.end());
     out.width = wrap > 0.0f ? wrap : longest;
+    out.longestLine = longest;
     out.height = float(out.lines - 1) * lineHeight + fontHeight;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         float shift = 0.0f;
@@ -369,17 +375,24 @@ TextRenderer::TextRenderer(RenderDevice& device, EmojiAtlas* emoji, std::size_t 
 
 TextRenderer::~TextRenderer() = default;
 
+const ShapedLayout& TextRenderer::Impl::Shaped(std::string_view text, const TextStyle& style, int size) {
+    LayoutKey key{std::string(text), size, Image::Pack(style.color), style.bold, int(style.align),
+                  std::max(0.0f, style.wrapWidth), style.lineSpacing, style.rich};
+    if (const ShapedLayout* shaped = layouts.Find(key, frame)) return *shaped;
+    TextStyle normalised = style;
+    normalised.wrapWidth = key.wrapWidth;
+    return layouts.Insert(std::move(key), Shape(text, normalised, size), frame);
+}
+
+TextMetrics TextRenderer::Metrics(std::string_view text, const TextStyle& style) {
+    const ShapedLayout& shaped = _impl->Shaped(text, style, std::clamp(style.size, kMinSize, kMaxSize));
+    return {shaped.longestLine, shaped.height, shaped.lines, shaped.brokenWords};
+}
+
 TextLayout TextRenderer::Layout(std::string_view text, const TextStyle& style) {
     Impl& impl = *_impl;
     const int size = std::clamp(style.size, kMinSize, kMaxSize);
-    LayoutKey key{std::string(text), size, Image::Pack(style.color), style.bold, int(style.align),
-                  std::max(0.0f, style.wrapWidth), style.lineSpacing, style.rich};
-    const ShapedLayout* shaped = impl.layouts.Find(key, impl.frame);
-    if (!shaped) {
-        TextStyle normalised = style;
-        normalised.wrapWidth = key.wrapWidth;
-        shaped = &impl.layouts.Insert(std::move(key), impl.Shape(text, normalised, size), impl.frame);
-    }
+    const ShapedLayout* shaped = &impl.Shaped(text, style, size);
 
     TextLayout layout;
     layout.width = shaped->width;

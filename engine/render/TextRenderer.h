@@ -55,6 +55,14 @@ struct TextLayout {
     int lines = 0;
 };
 
+// The size of a label without drawing it: no textures are made.
+struct TextMetrics {
+    float longestLine = 0.0f;
+    float height = 0.0f;
+    int lines = 0;
+    bool brokenWords = false;  // a word wider than the wrap width was cut between characters
+};
+
 class TextRenderer {
 public:
     static constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -69,6 +77,7 @@ public:
 
     TextLayout Layout(std::string_view text, const TextStyle& style);
     SDL_FPoint Measure(std::string_view text, const TextStyle& style);
+    TextMetrics Metrics(std::string_view text, const TextStyle& style);
 
     // Lays out and submits a label. `anchor` is the left edge, the centre or the right edge
     // of the label's box as the alignment says, and its top, middle or bottom as `vertical`

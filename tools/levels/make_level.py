@@ -452,7 +452,9 @@ def label(s, parent, name, position, size, font=18, align="middleRight", bold=Tr
     return t
 
 
-def button(s, parent, name, position, size, target, method, price_font=20):
+def button(s, parent, name, position, size, target, method, price_font=20, verb=None, verb_width=0):
+    """A green button with a coin and a price; with `verb` (a localisation id) the verb comes
+    first, then the coin and the price."""
     b = s.add(name, components=[rect((0.5, 0.5), None, (0.5, 0.5), position, size),
                                 image("Sprites/UI/button", "sliced"),
                                 {"type": "Button", "fields": {"_transition": "spriteSwap",
@@ -462,10 +464,18 @@ def button(s, parent, name, position, size, target, method, price_font=20):
     # A short squeeze while pressed, played back on release.
     s.component(b, "ButtonAnimationHandler", {"_button": ref(b, "Button"),
                                               "_curve": {"keys": [[0, 1, 0, 0], [0.08, 0.9, 0, 0]]}})
-    icon = s.add("Coin", components=[rect((0, 0.5), None, (0, 0.5), (8, 0), (28, 28)),
+    left = 0
+    if verb:
+        v = s.add("Verb", components=[rect((0, 0), (0, 1), (0, 0.5), (10, 0), (verb_width, 0)),
+                                      text(verb, price_font - 2, "middleLeft", True, "#FFFFFF", shadow=True),
+                                      {"type": "UiTextLabel"}])
+        s.component(v, "SimpleLocalizable", {"_id": verb, "_text": ref(v, "UiTextLabel")})
+        s.adopt(b, v)
+        left = verb_width + 6
+    icon = s.add("Coin", components=[rect((0, 0.5), None, (0, 0.5), (8 + left, 0), (28, 28)),
                                      image("Sprites/ResourceIcons/coin", _preserveAspect=True, _raycastTarget=False)])
     s.adopt(b, icon)
-    t = s.add("Price", components=[rect((0, 0), (1, 1), (0.5, 0.5), (16, 0), (-40, 0)),
+    t = s.add("Price", components=[rect((0, 0), (1, 1), (0.5, 0.5), (16 + left / 2, 0), (-40 - left, 0)),
                                    text("", price_font, "middleCenter", True, "#FFFFFF", shadow=True)])
     s.adopt(b, t)
     return b, t
@@ -486,7 +496,8 @@ def station_bubbles(s, line, item, xs):
                                           image("Sprites/ResourceIcons/" + item, _preserveAspect=True, _raycastTarget=False)])
     s.adopt(open_bubble, open_icon)
     open_name = label(s, open_bubble, "Name", (25, 18), (150, 30), 20, "middleLeft")
-    open_button, open_price = button(s, open_bubble, "Open Button", (0, -22), (170, 44), line, "TryOpenFactory")
+    open_button, open_price = button(s, open_bubble, "Open Button", (0, -22), (210, 44), line, "TryOpenFactory",
+                                     verb="station_open", verb_width=78)
 
     # After it: level, item, income, production time, stars and the upgrade button.
     bubble = s.add("Info Bubble", active=False, components=[stretch(), image("Sprites/UI/bubble", "sliced")])
@@ -494,12 +505,13 @@ def station_bubbles(s, line, item, xs):
     icon = s.add("Icon", components=[rect((0, 1), None, (0, 1), (12, -8), (34, 34)),
                                      image("Sprites/ResourceIcons/" + item, _preserveAspect=True, _raycastTarget=False)])
     s.adopt(bubble, icon)
-    name = label(s, bubble, "Name", (-10, 63), (130, 26), 19, "middleLeft")
-    level = label(s, bubble, "Level", (80, 63), (80, 26), 17, "middleRight", False)
-    caption(s, bubble, "station_income", (-45, 36), (140, 22))
-    income = label(s, bubble, "Income", (60, 36), (90, 22))
-    caption(s, bubble, "station_production_time", (-45, 14), (140, 22))
-    production = label(s, bubble, "Production Time", (60, 14), (90, 22))
+    # The level keeps clear of the bubble's rounded corner; "Уровень 25" is its widest text.
+    name = label(s, bubble, "Name", (-30, 63), (90, 26), 19, "middleLeft")
+    level = label(s, bubble, "Level", (64, 63), (100, 26), 17, "middleRight", False)
+    caption(s, bubble, "station_income", (-60, 36), (110, 22))
+    income = label(s, bubble, "Income", (53, 36), (110, 22))
+    caption(s, bubble, "station_production_time", (-60, 14), (110, 22))
+    production = label(s, bubble, "Production Time", (53, 14), (110, 22))
 
     stars_row = s.add("Stars", components=[rect((0.5, 0.5), None, (0.5, 0.5), (-75, -10), (84, 24)),
                                            {"type": "HorizontalLayoutGroup", "fields": {"_spacing": 4,
@@ -524,8 +536,8 @@ def station_bubbles(s, line, item, xs):
                                                                      _raycastTarget=False)])
     s.adopt(progress, progress_fill)
     s.obj(progress)["components"][2]["fields"]["_fillRect"] = ref(progress_fill, "RectTransform")
-    caption(s, bubble, "station_upgrade", (-75, -52), (80, 22))
-    upgrade, upgrade_price = button(s, bubble, "Upgrade Button", (40, -52), (150, 44), line, "UpgradeFactoryHandler")
+    caption(s, bubble, "station_upgrade", (-72, -52), (90, 22))
+    upgrade, upgrade_price = button(s, bubble, "Upgrade Button", (45, -52), (140, 44), line, "UpgradeFactoryHandler")
 
     # The gem a star pays pops up over the upgrade button; at rest it is shrunk away and clear.
     gem = s.add("Gem", scale=[0, 0], components=[rect((0.5, 0.5), None, (0.5, 0.5), (40, -14), (40, 40)),
@@ -551,7 +563,7 @@ def station_bubbles(s, line, item, xs):
         "_bubble": ref(bubble), "_levelText": ref(level, "Text"), "_resourceNameText": ref(name, "Text"),
         "_incomeText": ref(income, "Text"), "_productionTimeText": ref(production, "Text"),
         "_upgradeButton": ref(upgrade, "Button"), "_upgradeButtonText": ref(upgrade_price, "Text"),
-        "_maxButtonSprite": "Sprites/UI/button_disabled", "_starsProvider": ref(stars_provider, "StarsAndProgressBarUIProvider"),
+        "_maxButtonSprite": "Sprites/UI/counter", "_starsProvider": ref(stars_provider, "StarsAndProgressBarUIProvider"),
         "_push": ref(pointer, "SkeletonAnimation"), "_gem": ref(gem, "Image"),
         # Up past full size and away again, in the time the bubble keeps the gem at the last level.
         "_gemScaleAnimationCurve": {"keys": [[0, 0, 0, 9], [0.25, 1.3, 0, 0], [0.45, 1, 0, 0], [0.7, 0, 0, 0]]}})
