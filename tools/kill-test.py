@@ -160,7 +160,7 @@ def run(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bistro", default="build/release/bistro")
-    parser.add_argument("--kills", type=int, default=60, help="number of runs to kill (default 60, about a minute)")
+    parser.add_argument("--kills", type=int, default=300, help="number of runs to kill (default 300, under a minute)")
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--keep", action="store_true", help="keep the stores and logs")
