@@ -16,6 +16,8 @@
 #include "game/upgrades/AffectorsHandler.h"
 #include "game/upgrades/PersistentBoostersHandler.h"
 #include "game/world/StateController.h"
+#include "game/ui/AdOfferUIProvider.h"
+#include "game/ui/OfflineRevenueWindow.h"
 
 namespace game {
 
@@ -29,6 +31,7 @@ void Autoplayer::OnEnable() {
     _subscriptions.push_back(MovingOutWindow::OnExpanse.Connect(this, &Autoplayer::LeaveRestaurant));
     _subscriptions.push_back(TaskManager::OnStaticTaskManagerSet.Connect(this, &Autoplayer::StartCountingCoins));
     _subscriptions.push_back(Tip::OnAnyTipShowed.Connect(this, &Autoplayer::NoteTip));
+    _subscriptions.push_back(AdOfferUIProvider::OnAdOfferShowed.Connect(this, &Autoplayer::NoteOffer));
     _subscriptions.push_back(engine().sceneLoaded.Connect(this, &Autoplayer::ForgetTips));
     // Added to a restaurant already open: count from its balance now.
     if (TaskManager::GetFactoriesController()) StartCountingCoins();
@@ -90,6 +93,7 @@ void Autoplayer::Update() {
 
 void Autoplayer::Play() {
     // One tap per decision, as a person would make them.
+    if (TakeOffers()) return;
     if (MoveOut()) return;
     if (UnpackBoxes()) return;
     if (OpenOrUpgradeLines()) return;
@@ -210,6 +214,39 @@ void Autoplayer::NoteTip(Tip* tip) {
 }
 
 void Autoplayer::ForgetTips(const std::string&) { _shownTips.clear(); }
+
+bool Autoplayer::TakeOffers() {
+    // The window comes with the restaurant's interface: looked up once per scene, or while the
+    // scene has none.
+    if (!_offlineWindow || _offlineWindowSceneChanges != engine().sceneChanges()) {
+        _offlineWindow = engine().FindObjectOfType<OfflineRevenueWindow>(true);
+        _offlineWindowSceneChanges = engine().sceneChanges();
+    }
+    if (_offlineWindow && _offlineWindow->gameObject().activeInHierarchy()) {
+        // Doubling is free and closes the window, which pays.
+        _offlineWindow->ShowRewardedAd();
+        return true;
+    }
+    NoteOffer(nullptr);
+    while (!_shownOffers.empty()) {
+        AdOfferUIProvider* card = _shownOffers.front();
+        _shownOffers.erase(_shownOffers.begin());
+        if (card->offerOpen()) {
+            card->ShowRewardedAd();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplayer::NoteOffer(AdOfferUIProvider* card) {
+    // Cards of a scene that has gone are forgotten.
+    if (_offersSceneChanges != engine().sceneChanges()) {
+        _shownOffers.clear();
+        _offersSceneChanges = engine().sceneChanges();
+    }
+    if (card && std::find(_shownOffers.begin(), _shownOffers.end(), card) == _shownOffers.end()) _shownOffers.push_back(card);
+}
 
 void Autoplayer::AddSummary(SummaryLines& lines) const {
     lines.emplace_back("customers served", std::to_string(_customersServed));

@@ -31,6 +31,8 @@ class AbstractClient;
 class ClientsController;
 class Tip;
 class MovingOutWindow;
+class AdOfferUIProvider;
+class OfflineRevenueWindow;
 
 class Autoplayer : public engine::Component, public ISummaryProvider {
 public:
@@ -62,6 +64,10 @@ private:
     // "n/m": one-shot upgrades bought of those the restaurant offers.
     std::string AffectorsBought() const;
     void CollectTips();
+    // Takes what the game offers for free: doubles and collects the offline revenue, taps the
+    // income offers as they come in.
+    bool TakeOffers();
+    void NoteOffer(AdOfferUIProvider* card);
     // The events carry the balance after the change; the amount is the step from the last
     // balance seen.
     void CountPut(ECurrencyType type, ScalableCurrency balance);
@@ -89,6 +95,11 @@ private:
     // The restaurant's moving-out window, found once per scene.
     MovingOutWindow* _movingOutWindow = nullptr;
     std::uint64_t _windowSceneChanges = 0;
+    // The offline revenue window and the offer cards shown, of the current scene.
+    OfflineRevenueWindow* _offlineWindow = nullptr;
+    std::uint64_t _offlineWindowSceneChanges = 0;
+    std::vector<AdOfferUIProvider*> _shownOffers;
+    std::uint64_t _offersSceneChanges = 0;
     ScalableCurrency _gemsSpent;
 };
 
