@@ -35,6 +35,7 @@ Engine::Engine(EngineServices services)
       _clock(std::move(services.clock)),
       _locale(std::move(services.locale)),
       _random(services.seed) {
+    _session.Enter();  // the components of the first scene load find their session live
     if (!_store) _store = std::make_unique<MemoryKeyValueStore>();
     if (!_resources) _resources = std::make_unique<ResourceStore>(ResourceStore::DefaultRoot());
     if (!_clock) _clock = std::make_unique<SystemClock>();
@@ -46,12 +47,14 @@ Engine::Engine(EngineServices services)
 }
 
 Engine::~Engine() {
+    _session.MakeCurrent();  // the components' destructors still reach this engine's session
     Abandon();
     _routines.reset();
 }
 
 void Engine::Abandon() {
     if (_quit) return;
+    _session.MakeCurrent();
     _quit = true;
     // Both scenes come down whatever their hooks do; a failing hook can only be reported.
     for (Scene* scene : {_scene.get(), _persistent.get()}) {
@@ -172,11 +175,13 @@ bool Engine::InSceneOrder(const GameObject& a, const GameObject& b) const {
 // ---- objects ----------------------------------------------------------------------------
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    _session.MakeCurrent();
     if (parent) return parent->CreateChild(std::move(name));
     return _scene->CreateRoot(std::move(name));
 }
 
 GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+    _session.MakeCurrent();
     HookScope hooks(*this);
     auto copy = SceneSerializer::Copy(*this, original);
     if (parent) return parent->AddChild(std::move(copy));
@@ -184,6 +189,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
 }
 
 GameObject& Engine::InstantiateResource(const std::string& path, GameObject* parent) {
+    _session.MakeCurrent();
     HookScope hooks(*this);
     const nlohmann::json& doc = _resources->LoadJson(path);
     if (!doc.is_object() || !doc.contains("objects"))
@@ -196,6 +202,7 @@ GameObject& Engine::InstantiateResource(const std::string& path, GameObject* par
 
 void Engine::Destroy(GameObject& object) {
     if (object._destroyPending) return;
+    _session.MakeCurrent();
     object._destroyPending = true;
     _destroyObjects.push_back(&object);
     if (!inFrame() && _hookDepth == 0) FlushDestroyed();
@@ -203,6 +210,7 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
     if (component._destroyed) return;
+    _session.MakeCurrent();
     component._destroyed = true;
     _destroyComponents.push_back(&component);
     if (!inFrame() && _hookDepth == 0) FlushDestroyed();
@@ -421,6 +429,7 @@ void Engine::DiscardFailedScene(const std::vector<const GameObject*>& persistent
 }
 
 void Engine::LoadScene(const std::string& name) {
+    _session.MakeCurrent();
     if (inFrame()) {
         _loads.push_back(PendingLoad{name, nullptr, nullptr, std::nullopt, {}});
         return;
@@ -446,6 +455,7 @@ std::unique_ptr<Scene> Engine::BuildScene(const PendingLoad& load) {
 }
 
 void Engine::LoadSceneFromJson(const std::string& name, const std::string& json, const std::string& fileForMessages) {
+    _session.MakeCurrent();
     ReplaceScene(BuildSceneFromJson(name, json, fileForMessages));
 }
 
@@ -505,6 +515,7 @@ void Engine::FailLoad(const PendingLoad& load, const std::string& reason) {
 
 void Engine::Tick(float frameSeconds) {
     if (_quit) return;
+    _session.MakeCurrent();
     _time._frameRunning = true;
     try {
         TickPhases(frameSeconds);
@@ -584,11 +595,13 @@ void Engine::ReportFatalError(std::string reason) {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
+    _session.MakeCurrent();
     ForEachBehaviour(allHooks, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::Quit() {
     if (_quit) return;
+    _session.MakeCurrent();
     HookScope hooks(*this);
     ForEachBehaviour(allHooks, [](Component& c) { c.OnApplicationQuit(); });
     Abandon();

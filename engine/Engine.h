@@ -13,6 +13,7 @@
 #include "engine/core/DeviceLocale.h"
 #include "engine/core/Event.h"
 #include "engine/core/Random.h"
+#include "engine/core/Session.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/resources/ResourceStore.h"
@@ -83,6 +84,11 @@ public:
     DeviceLocale& locale() { return _locale; }
     RoutineScheduler& routines() { return *_routines; }
     Input& input() { return _input; }
+    // What the game keeps for this engine (engine/core/Session.h). The engine makes it the live
+    // session when it is constructed and whenever it is driven: a frame, a scene load, making,
+    // copying or destroying objects, pausing, quitting and its destruction.
+    Session& session() { return _session; }
+    void MakeCurrent() { _session.MakeCurrent(); }
     // Drawing services, or null when nothing is drawn (headless runs).
     Graphics* graphics() const { return _graphics; }
     void setGraphics(Graphics* graphics) { _graphics = graphics; }
@@ -234,6 +240,8 @@ private:
     void TickPhases(float frameSeconds);
     std::string DescribeFailedFrame() const;
 
+    // First, so it is dropped last: components refer to what is kept there until they are gone.
+    Session _session;
     Time _time;
     std::unique_ptr<KeyValueStore> _store;
     std::unique_ptr<ResourceStore> _resources;

@@ -3,6 +3,7 @@
 // scene brings along is destroyed as soon as it is created.
 #include <map>
 
+#include "engine/core/SessionValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 
@@ -24,7 +25,7 @@ protected:
 private:
     int _id = 0;
     bool _surviving = false;
-    static inline std::map<int, int> _ids;
+    static inline engine::SessionValue<std::map<int, int>> _ids;
 };
 
 }  // namespace game

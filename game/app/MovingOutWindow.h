@@ -54,7 +54,7 @@ public:
     static constexpr std::size_t _readySprite = 1;
 
     // Raised after the player expanded: every holder of restaurant-bound state resets it then.
-    static inline engine::Event<>& OnExpanse = LevelEvents::OnExpanse;
+    static inline engine::SessionEvent<>& OnExpanse = LevelEvents::OnExpanse;
 
     // This restaurant and the next one (localisation ids that double as picture names; the
     // next is empty for the last restaurant) and the level every line must reach.

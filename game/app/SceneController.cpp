@@ -14,9 +14,6 @@ namespace game {
 
 REGISTER_COMPONENT(SceneController, engine::Component);
 
-SceneController* SceneController::_instance = nullptr;
-engine::GameObject* SceneController::_staticPreloadingScreen = nullptr;
-
 void SceneController::Fields(engine::FieldVisitor& v, SceneController& self) {
     v("_preloadingScreen", self._preloadingScreen);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/core/SessionValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/common/LevelEvents.h"
@@ -25,7 +26,7 @@ public:
     static constexpr std::string_view kLevelScenePrefix = "Level ";
 
     // Raised when a scene change begins, before the preloading screen shows.
-    static inline engine::Event<>& OnStartLoadingScene = LevelEvents::OnStartLoadingScene;
+    static inline engine::SessionEvent<>& OnStartLoadingScene = LevelEvents::OnStartLoadingScene;
 
     // The controller of the current level scene and its preloading screen; null between levels.
     static SceneController* instance() { return _instance; }
@@ -59,8 +60,8 @@ private:
     // Changes to the loading scene through the current controller, if there is one.
     static void LoadLoadingScene();
 
-    static SceneController* _instance;
-    static engine::GameObject* _staticPreloadingScreen;
+    static inline engine::SessionValue<SceneController*> _instance;
+    static inline engine::SessionValue<engine::GameObject*> _staticPreloadingScreen;
 
     engine::GameObject* _preloadingScreen = nullptr;
 };

@@ -6,8 +6,6 @@ namespace game {
 
 REGISTER_COMPONENT(LevelSettingsProvider, engine::Component);
 
-std::shared_ptr<const DLevelSettings> LevelSettingsProvider::_currentSettings;
-
 void LevelSettingsProvider::Fields(engine::FieldVisitor& v, LevelSettingsProvider& self) {
     v("_levelSettings", self._levelSettings);
 }
@@ -17,7 +15,7 @@ void LevelSettingsProvider::SetSettings() { _currentSettings = _levelSettings; }
 void LevelSettingsProvider::OnDestroy() {
     // Only this scene's settings end with it: a provider outliving the next scene's start must
     // not clear the settings that scene made current.
-    if (_currentSettings == _levelSettings) _currentSettings = nullptr;
+    if (*_currentSettings == _levelSettings) _currentSettings = nullptr;
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 //   { "type": "LevelSettingsProvider", "fields": { "_levelSettings": "Levels/Level 0" } }
 #include <memory>
 
+#include "engine/core/SessionValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/config/DLevelSettings.h"
@@ -16,7 +17,7 @@ public:
     static void Fields(engine::FieldVisitor& v, LevelSettingsProvider& self);
 
     // The settings of the running restaurant; null outside a restaurant.
-    static const DLevelSettings* currentSettings() { return _currentSettings.get(); }
+    static const DLevelSettings* currentSettings() { return _currentSettings->get(); }
 
     // Makes this scene's settings current.
     void SetSettings();
@@ -28,7 +29,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    static std::shared_ptr<const DLevelSettings> _currentSettings;
+    static inline engine::SessionValue<std::shared_ptr<const DLevelSettings>> _currentSettings;
 
     std::shared_ptr<const DLevelSettings> _levelSettings;
 };

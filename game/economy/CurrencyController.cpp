@@ -9,13 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/common/LevelEvents.h"
+#include "game/common/LevelQueries.h"
 #include "game/common/PackedDateTime.h"
 #include "game/common/SavedValues.h"
 #include "game/config/DLevelSettings.h"
 #include "game/config/LevelSettingsProvider.h"
-#include "game/core/orders/TaskManager.h"
 #include "game/economy/CurrencyControllerUIProvider.h"
-#include "game/upgrades/PersistentBoostersHandler.h"
 
 namespace game {
 
@@ -29,15 +28,6 @@ engine::SystemTimePoint::duration Minutes(float minutes) {
 }
 
 }  // namespace
-
-engine::Event<ECurrencyType, ScalableCurrency> CurrencyController::OnCurrencyPut;
-engine::Event<ECurrencyType, ScalableCurrency> CurrencyController::OnCurrencyWithdrawn;
-engine::Event<> CurrencyController::OnNeedUIUpdate;
-std::map<ECurrencyType, ScalableCurrency> CurrencyController::_currencies;
-bool CurrencyController::_doubleIncomeActive = false;
-std::vector<ECurrencyType> CurrencyController::_visibleCurrencies;
-engine::KeyValueStore* CurrencyController::_store = nullptr;
-bool CurrencyController::_coinsResetPending = false;
 
 void CurrencyController::Fields(engine::FieldVisitor& v, CurrencyController& self) {
     v("_uiProvider", self._uiProvider);
@@ -59,7 +49,7 @@ void CurrencyController::UseStore(engine::KeyValueStore* store) { _store = store
 
 void CurrencyController::PutCurrency(ECurrencyType type, const ScalableCurrency& value) {
     const ScalableCurrency added = (type == ECurrencyType::coins && _doubleIncomeActive) ? value * 2.0f : value;
-    _currencies[type] = BalanceOf(type) + added;
+    (*_currencies)[type] = BalanceOf(type) + added;
     Save();
     OnNeedUIUpdate.Invoke();
     OnCurrencyPut.Invoke(type, GetCurrentBalance(type));
@@ -69,7 +59,7 @@ bool CurrencyController::WithdrawCurrency(ECurrencyType type, const ScalableCurr
     const ScalableCurrency balance = BalanceOf(type);
     const bool covered = balance >= value;
     if (covered) {
-        _currencies[type] = balance - value;
+        (*_currencies)[type] = balance - value;
         Save();
         OnNeedUIUpdate.Invoke();
     }
@@ -80,7 +70,7 @@ bool CurrencyController::WithdrawCurrency(ECurrencyType type, const ScalableCurr
 ScalableCurrency CurrencyController::GetCurrentBalance(ECurrencyType type) { return BalanceOf(type); }
 
 ScalableCurrency CurrencyController::BalanceOf(ECurrencyType type) {
-    if (const auto held = _currencies.find(type); held != _currencies.end()) return held->second;
+    if (const auto held = _currencies->find(type); held != _currencies->end()) return held->second;
     return ReadSaved(type).value_or(ScalableCurrency::zero);
 }
 
@@ -88,7 +78,7 @@ void CurrencyController::ApplyLevelSettings(const std::vector<ECurrencyType>& vi
                                             const std::vector<SCurrency>& currencies) {
     const bool coinsSaved = LoadBalances();
     if (!coinsSaved)
-        for (const SCurrency& start : currencies) _currencies[start.type] = ScalableCurrency(start.amount);
+        for (const SCurrency& start : currencies) (*_currencies)[start.type] = ScalableCurrency(start.amount);
     _coinsResetPending = false;
     _visibleCurrencies = visibleCurrencies;
     OnNeedUIUpdate.Invoke();
@@ -108,7 +98,7 @@ bool CurrencyController::LoadBalances() {
     for (ECurrencyType type : kAllCurrencyTypes) {
         const std::optional<ScalableCurrency> saved = ReadSaved(type);
         if (type == ECurrencyType::coins) coinsRead = saved.has_value();
-        _currencies[type] = saved.value_or(ScalableCurrency::zero);
+        (*_currencies)[type] = saved.value_or(ScalableCurrency::zero);
     }
     return coinsRead;
 }
@@ -120,7 +110,7 @@ void CurrencyController::Save() {
         throw std::logic_error("CurrencyController: no store to save the balances to; the currency controller "
                                "must be created before balances change");
     engine::KeyValueStore::Transaction transaction(*_store);
-    for (const auto& [type, amount] : _currencies) {
+    for (const auto& [type, amount] : *_currencies) {
         if (type == ECurrencyType::coins && _coinsResetPending) continue;
         _store->SetString(PrefName(type), amount.ToString());
     }
@@ -138,7 +128,7 @@ void CurrencyController::InitializeOnFirstRun() {
     // Offline revenue hooks in after the boosters, whose values it needs.
     if (_boostersHandler) _boostersHandler->Initialize();
     LoadQuitTime();
-    _levelSet = TaskManager::OnStaticTaskManagerSet.Connect(this, &CurrencyController::OnLevelLoaded);
+    _levelSet = LevelEvents::OnStaticTaskManagerSet.Connect(this, &CurrencyController::OnLevelLoaded);
     OnLevelLoaded();
 }
 
@@ -179,14 +169,14 @@ void CurrencyController::SubscribeToUIProvider() {
 
 engine::SystemTimePoint CurrencyController::Now() { return engine().clock().LocalNow(); }
 
-ScalableCurrency CurrencyController::AverageRevenuePerHour() const { return TaskManager::CalculateAverageRevenuePerHour(); }
+ScalableCurrency CurrencyController::AverageRevenuePerHour() const { return LevelQueries::AverageRevenuePerHour(); }
 
 namespace {
 
 // A restaurant whose boosters table has no offline boosters (or that has no boosters handler at
 // all) earns nothing offline and offers no lump sum; said once, not on every frame.
 float OfflineBoosterValue(float (*value)()) {
-    if (PersistentBoostersHandler::boosters().empty()) return 0.0f;
+    if (!LevelQueries::HasBoosters()) return 0.0f;
     try {
         return value();
     } catch (const std::logic_error& e) {
@@ -200,11 +190,11 @@ float OfflineBoosterValue(float (*value)()) {
 }  // namespace
 
 float CurrencyController::OfflineTimeCap() const {
-    return OfflineBoosterValue(&PersistentBoostersHandler::GetCurrentOfflineRevenueBoosterTime);
+    return OfflineBoosterValue(&LevelQueries::OfflineRevenueBoosterTime);
 }
 
 float CurrencyController::OfflineMultiplier() const {
-    return OfflineBoosterValue(&PersistentBoostersHandler::GetCurrentOfflineRevenueBoosterMultiplier);
+    return OfflineBoosterValue(&LevelQueries::OfflineRevenueBoosterMultiplier);
 }
 
 ScalableCurrency CurrencyController::CalculateRevenue(float hours) const {
@@ -304,7 +294,7 @@ void CurrencyController::AddIncome() { PutCurrency(ECurrencyType::coins, _lastAd
 
 void CurrencyController::OnExpanse() {
     ResetSaveables();
-    _currencies.clear();
+    _currencies->clear();
     _coinsResetPending = true;
     Save();
 }
@@ -312,7 +302,8 @@ void CurrencyController::OnExpanse() {
 void CurrencyController::CheckVisibleResources() {
     if (!_uiProvider) return;
     for (ECurrencyType type : kAllCurrencyTypes) {
-        const bool visible = std::find(_visibleCurrencies.begin(), _visibleCurrencies.end(), type) != _visibleCurrencies.end();
+        const std::vector<ECurrencyType>& visibleCurrencies = *_visibleCurrencies;
+        const bool visible = std::find(visibleCurrencies.begin(), visibleCurrencies.end(), type) != visibleCurrencies.end();
         if (visible) _uiProvider->ShowCurrencyCounter(type);
         else _uiProvider->HideCurrencyCounter(type);
     }
@@ -338,7 +329,7 @@ void CurrencyController::Awake() {
     _live = true;
     UseStore(&engine().store());
     engine().DontDestroyOnLoad(gameObject());
-    _levelSet = TaskManager::OnStaticTaskManagerSet.Connect(this, &CurrencyController::InitializeOnFirstRun);
+    _levelSet = LevelEvents::OnStaticTaskManagerSet.Connect(this, &CurrencyController::InitializeOnFirstRun);
 }
 
 void CurrencyController::Start() {

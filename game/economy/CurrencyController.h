@@ -34,10 +34,11 @@
 //     moves the next offer to T + activity + offset. A turn with nothing to offer is skipped at
 //     once. Offers and doubled income live in memory only.
 //
-// The component lives across scene loads. Statics are shared by the whole run; they write to the
-// key-value store of the live controller, bound when it is created, so a restaurant scene lists
-// its currency controller before its task manager. A second copy brought by a later scene stays
-// inert (the surviving one keeps the balances) until it is destroyed.
+// The component lives across scene loads. Statics are shared by the whole run of an engine (they
+// live in its session); they write to the key-value store of the live controller, bound when it
+// is created, so a restaurant scene lists its currency controller before its task manager. A
+// second copy brought by a later scene stays inert (the surviving one keeps the balances) until it
+// is destroyed.
 #include <chrono>
 #include <functional>
 #include <map>
@@ -48,17 +49,19 @@
 
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Event.h"
+#include "engine/core/SessionEvent.h"
+#include "engine/core/SessionValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/common/EAdOfferType.h"
 #include "game/common/ECurrencyType.h"
+#include "game/common/IPersistentBoostersHandler.h"
 #include "game/common/ScalableCurrency.h"
 
 namespace game {
 
 class CurrencyControllerUIProvider;
-class PersistentBoostersHandler;
 
 class CurrencyController : public engine::Component {
 public:
@@ -69,11 +72,11 @@ public:
     static constexpr std::string_view _quitTimePrefName = "quit_time";
 
     // After every put: the type and the new balance.
-    static engine::Event<ECurrencyType, ScalableCurrency> OnCurrencyPut;
+    static inline engine::SessionEvent<ECurrencyType, ScalableCurrency> OnCurrencyPut;
     // After every withdrawal attempt, successful or not: the type and the balance after it.
-    static engine::Event<ECurrencyType, ScalableCurrency> OnCurrencyWithdrawn;
+    static inline engine::SessionEvent<ECurrencyType, ScalableCurrency> OnCurrencyWithdrawn;
     // The balance display must be refreshed.
-    static engine::Event<> OnNeedUIUpdate;
+    static inline engine::SessionEvent<> OnNeedUIUpdate;
 
     // Adds `value` (doubled for coins while double income is active), saves, then raises
     // OnNeedUIUpdate and OnCurrencyPut.
@@ -174,15 +177,15 @@ private:
     void SubscribeToUIProvider();
     engine::SystemTimePoint Now();
 
-    static std::map<ECurrencyType, ScalableCurrency> _currencies;
-    static bool _doubleIncomeActive;
-    static std::vector<ECurrencyType> _visibleCurrencies;
-    static engine::KeyValueStore* _store;
+    static inline engine::SessionValue<std::map<ECurrencyType, ScalableCurrency>> _currencies;
+    static inline engine::SessionValue<bool> _doubleIncomeActive;
+    static inline engine::SessionValue<std::vector<ECurrencyType>> _visibleCurrencies;
+    static inline engine::SessionValue<engine::KeyValueStore*> _store;
     // Set by moving out, cleared by the next level's settings: coins are not written meanwhile.
-    static bool _coinsResetPending;
+    static inline engine::SessionValue<bool> _coinsResetPending;
 
     CurrencyControllerUIProvider* _uiProvider = nullptr;
-    PersistentBoostersHandler* _boostersHandler = nullptr;
+    IPersistentBoostersHandler* _boostersHandler = nullptr;
     bool _live = false;  // false for an inert second copy
     // To the level-load signal: the first-run setup, replaced by the per-level refresh once done.
     engine::Subscription _levelSet;

@@ -20,10 +20,10 @@ public:
     static constexpr const char* _soundPrefName = "sound";
 
     // Whether sounds are muted; raised when the setting changes and when a level is ready.
-    static inline engine::Event<bool>& OnSoundToggled = AudioEvents::OnSoundToggled;
+    static inline engine::SessionEvent<bool>& OnSoundToggled = AudioEvents::OnSoundToggled;
     // Requests to play an effect from its start.
-    static inline engine::Event<>& OnNeedToPlayRevenueSound = AudioEvents::OnNeedToPlayRevenueSound;
-    static inline engine::Event<>& OnNeedToPlayClickSound = AudioEvents::OnNeedToPlayClickSound;
+    static inline engine::SessionEvent<>& OnNeedToPlayRevenueSound = AudioEvents::OnNeedToPlayRevenueSound;
+    static inline engine::SessionEvent<>& OnNeedToPlayClickSound = AudioEvents::OnNeedToPlayClickSound;
 
     static void Fields(engine::FieldVisitor& v, AudioController& self);
 

@@ -22,8 +22,6 @@ namespace game {
 
 REGISTER_COMPONENT(FactoryHandlerUIProvider, engine::Component);
 
-engine::GameObject* FactoryHandlerUIProvider::_nowOpenedBubble = nullptr;
-
 namespace {
 
 // The shortest text that reads back as the same float: 3 gives "3", 1.5 gives "1.5".

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/animation/AnimationCurve.h"
+#include "engine/core/SessionValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/core/stations/IFactoryHandlerUIProvider.h"
@@ -75,7 +76,7 @@ private:
     void PlayGemReward();
     void Unsubscribe();
 
-    static engine::GameObject* _nowOpenedBubble;
+    static inline engine::SessionValue<engine::GameObject*> _nowOpenedBubble;
 
     FactoryHandler* _factoryHandler = nullptr;
     engine::UiImage* _resourceIcon = nullptr;

@@ -11,31 +11,30 @@ namespace game {
 
 REGISTER_COMPONENT(WindowsHandler, engine::Component);
 
-std::vector<engine::GameObject*> WindowsHandler::_openedWindows;
-
 void WindowsHandler::Fields(engine::FieldVisitor& v, WindowsHandler&) {
     v.method("CloseAllWindows", &WindowsHandler::CloseAll);
 }
 
-void WindowsHandler::AddOpenedWindow(engine::GameObject& window) { _openedWindows.push_back(&window); }
+void WindowsHandler::AddOpenedWindow(engine::GameObject& window) { _openedWindows->push_back(&window); }
 
 void WindowsHandler::RemoveOpenedWindow(engine::GameObject& window) {
-    const auto at = std::find(_openedWindows.begin(), _openedWindows.end(), &window);
-    if (at != _openedWindows.end()) _openedWindows.erase(at);
+    std::vector<engine::GameObject*>& windows = *_openedWindows;
+    const auto at = std::find(windows.begin(), windows.end(), &window);
+    if (at != windows.end()) windows.erase(at);
 }
 
 void WindowsHandler::CloseAllWindows() {
     // Hiding a window may take it off the list (OpenedWindow does): walk a copy.
-    const std::vector<engine::GameObject*> windows = _openedWindows;
+    const std::vector<engine::GameObject*> windows = *_openedWindows;
     for (engine::GameObject* window : windows) window->SetActive(false);
     FactoryHandlerUIProvider::CloseOpenedBubble();
-    _openedWindows.clear();
+    _openedWindows->clear();
 }
 
 bool WindowsHandler::CloseTopWindow() {
-    while (!_openedWindows.empty()) {
-        engine::GameObject* top = _openedWindows.back();
-        _openedWindows.pop_back();
+    while (!_openedWindows->empty()) {
+        engine::GameObject* top = _openedWindows->back();
+        _openedWindows->pop_back();
         if (!top->activeSelf()) continue;
         top->SetActive(false);
         return true;
@@ -47,6 +46,6 @@ void WindowsHandler::Update() {
     if (engine().input().backPressedThisFrame()) CloseTopWindow();
 }
 
-void WindowsHandler::OnDestroy() { _openedWindows.clear(); }
+void WindowsHandler::OnDestroy() { _openedWindows->clear(); }
 
 }  // namespace game

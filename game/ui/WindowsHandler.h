@@ -7,6 +7,7 @@
 //   Configured call: "CloseAllWindows".
 #include <vector>
 
+#include "engine/core/SessionValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 
@@ -39,7 +40,7 @@ protected:
 private:
     void CloseAll() { CloseAllWindows(); }
 
-    static std::vector<engine::GameObject*> _openedWindows;
+    static inline engine::SessionValue<std::vector<engine::GameObject*>> _openedWindows;
 };
 
 }  // namespace game

@@ -9,8 +9,6 @@ namespace game {
 
 REGISTER_COMPONENT(PersistentBoosterUIProvider, engine::Component);
 
-engine::Event<PersistentBoosterUIProvider*> PersistentBoosterUIProvider::OnAnyPersistentBoosterUpgradeBought;
-
 void PersistentBoosterUIProvider::Fields(engine::FieldVisitor& v, PersistentBoosterUIProvider& /*self*/) {
     v.method("UpgradeBooster", &PersistentBoosterUIProvider::UpgradeBooster);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/Event.h"
+#include "engine/core/SessionEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/common/ScalableCurrency.h"
@@ -25,7 +26,7 @@ public:
     using Icons = std::pair<std::string, std::string>;
 
     // Raised by a card's buy button; the boosters handler performs the upgrade.
-    static engine::Event<PersistentBoosterUIProvider*> OnAnyPersistentBoosterUpgradeBought;
+    static inline engine::SessionEvent<PersistentBoosterUIProvider*> OnAnyPersistentBoosterUpgradeBought;
 
     // The booster this card shows.
     virtual const std::string& id() const = 0;

@@ -11,10 +11,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "game/common/LevelEvents.h"
+#include "game/common/LevelQueries.h"
 #include "game/common/PlayerAction.h"
 #include "game/common/SavedValues.h"
 #include "game/config/ConfigSetter.h"
-#include "game/core/orders/TaskManager.h"
 #include "game/economy/CurrencyController.h"
 #include "game/upgrades/DPersistentBoosters.h"
 
@@ -22,11 +22,16 @@ namespace game {
 
 REGISTER_COMPONENT(PersistentBoostersHandler, engine::Component);
 
-engine::Event<> PersistentBoostersHandler::OnAnyBoosterAvaliable;
-std::optional<PersistentBoostersHandler::Boosters> PersistentBoostersHandler::_boosters;
-std::string PersistentBoostersHandler::_tipBoosterId;
-std::string PersistentBoostersHandler::_offlineRevenueTimeBoosterId;
-std::string PersistentBoostersHandler::_offlineRevenueMultiplierBoosterId;
+namespace {
+// The task manager's tips and the currency controller's offline income ask for the boosters'
+// values without including upgrades.
+using Handler = PersistentBoostersHandler;
+[[maybe_unused]] const bool kBoostersAnswered =
+    (LevelQueries::hasBoosters = [] { return !Handler::boosters().empty(); },
+     LevelQueries::tipBoosterChance = &Handler::GetCurrentTipBoosterChance,
+     LevelQueries::offlineRevenueBoosterTime = &Handler::GetCurrentOfflineRevenueBoosterTime,
+     LevelQueries::offlineRevenueBoosterMultiplier = &Handler::GetCurrentOfflineRevenueBoosterMultiplier, true);
+}  // namespace
 
 void PersistentBoostersHandler::Fields(engine::FieldVisitor& v, PersistentBoostersHandler& self) {
     v("_uiProviders", self._uiProviders);
@@ -37,7 +42,7 @@ void PersistentBoostersHandler::Fields(engine::FieldVisitor& v, PersistentBooste
 
 const PersistentBoostersHandler::Boosters& PersistentBoostersHandler::boosters() {
     static const Boosters none;
-    return _boosters ? *_boosters : none;
+    return _boosters->has_value() ? **_boosters : none;
 }
 
 std::shared_ptr<PersistentBooster> PersistentBoostersHandler::FindBooster(std::string_view id) {
@@ -47,7 +52,7 @@ std::shared_ptr<PersistentBooster> PersistentBoostersHandler::FindBooster(std::s
 }
 
 void PersistentBoostersHandler::CheckBoosters(engine::ResourceStore& resources) {
-    if (_boosters) return;
+    if (_boosters->has_value()) return;
     const DConfig& config = ConfigSetter::config(resources);
     const auto table =
         resources.LoadAsset<DPersistentBoosters>(config.pathToPersistentBoosters() + "/" + config.persistentBoostersAssetName());
@@ -59,7 +64,7 @@ void PersistentBoostersHandler::CheckBoosters(engine::ResourceStore& resources) 
 }
 
 void PersistentBoostersHandler::NullBoosters() {
-    _boosters.reset();
+    _boosters->reset();
     RecordIds();
 }
 
@@ -79,9 +84,9 @@ void PersistentBoostersHandler::SetBoosters(Boosters boosters) {
 }
 
 void PersistentBoostersHandler::RecordIds() {
-    _tipBoosterId.clear();
-    _offlineRevenueTimeBoosterId.clear();
-    _offlineRevenueMultiplierBoosterId.clear();
+    _tipBoosterId->clear();
+    _offlineRevenueTimeBoosterId->clear();
+    _offlineRevenueMultiplierBoosterId->clear();
     for (const auto& booster : boosters()) {
         if (booster->targetType == EPersistentBoosterTargetType::tip) _tipBoosterId = booster->id;
         if (booster->targetType != EPersistentBoosterTargetType::offlineRevenue) continue;
@@ -93,7 +98,7 @@ void PersistentBoostersHandler::RecordIds() {
 // ---- queries ----------------------------------------------------------------------------
 
 float PersistentBoostersHandler::ValueOf(const std::string& id, std::string_view kind) {
-    if (!_boosters)
+    if (!_boosters->has_value())
         throw std::logic_error("PersistentBoostersHandler: the " + std::string(kind) +
                                " booster is asked for before the boosters are loaded (Initialize runs first)");
     const auto booster = FindBooster(id);
@@ -103,7 +108,7 @@ float PersistentBoostersHandler::ValueOf(const std::string& id, std::string_view
 }
 
 float PersistentBoostersHandler::GetCurrentTipBoosterChance() {
-    if (!_boosters) return 0.0f;
+    if (!_boosters->has_value()) return 0.0f;
     return ValueOf(_tipBoosterId, "tip");
 }
 
@@ -167,9 +172,9 @@ void PersistentBoostersHandler::Load() {
 }
 
 void PersistentBoostersHandler::Save() {
-    if (!_boosters) return;
+    if (!_boosters->has_value()) return;
     std::string text;
-    for (const auto& booster : *_boosters) {
+    for (const auto& booster : **_boosters) {
         if (!text.empty()) text += ' ';
         text += booster->id + "=" + std::to_string(booster->currLevel());
     }
@@ -324,7 +329,7 @@ void PersistentBoostersHandler::OnDestroy() {
 
 void PersistentBoostersHandler::Subscribe() {
     _subscriptions.push_back(
-        TaskManager::OnStaticTaskManagerSet.Connect(this, &PersistentBoostersHandler::UpdateUIProviders));
+        LevelEvents::OnStaticTaskManagerSet.Connect(this, &PersistentBoostersHandler::UpdateUIProviders));
     _subscriptions.push_back(PersistentBoosterUIProvider::OnAnyPersistentBoosterUpgradeBought.Connect(
         this, &PersistentBoostersHandler::UpgradeBooster));
     _subscriptions.push_back(

@@ -24,9 +24,12 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/SessionEvent.h"
+#include "engine/core/SessionValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/common/ECurrencyType.h"
+#include "game/common/IPersistentBoostersHandler.h"
 #include "game/common/ScalableCurrency.h"
 #include "game/upgrades/PersistentBooster.h"
 #include "game/upgrades/PersistentBoosterUIProvider.h"
@@ -38,7 +41,7 @@ class SkeletonAnimation;
 
 namespace game {
 
-class PersistentBoostersHandler : public engine::Component {
+class PersistentBoostersHandler : public engine::Component, public IPersistentBoostersHandler {
 public:
     // Identifier -> booster, in the table's order; the key is each booster's id.
     using Boosters = std::vector<std::shared_ptr<PersistentBooster>>;
@@ -48,7 +51,7 @@ public:
     static constexpr std::string_view _pushAnimationName = "active_arrow";
 
     // Some card can be bought now.
-    static engine::Event<> OnAnyBoosterAvaliable;
+    static inline engine::SessionEvent<> OnAnyBoosterAvaliable;
 
     // The tip booster's current value, in percent. Without a boosters table (a restaurant that has
     // no handler) no customer tips: 0.
@@ -68,14 +71,14 @@ public:
     // of each kind wins). Throws std::invalid_argument for a null booster, one without levels or
     // at a level outside its list, or an id listed twice.
     static void SetBoosters(Boosters boosters);
-    static bool hasBoosters() { return _boosters.has_value(); }
+    static bool hasBoosters() { return _boosters->has_value(); }
     // The table; empty while none is loaded.
     static const Boosters& boosters();
     // The booster with this id, or null.
     static std::shared_ptr<PersistentBooster> FindBooster(std::string_view id);
 
     // CheckBoosters, Load, SetUIProviders, then the cards' buttons for the current gems.
-    virtual void Initialize();
+    void Initialize() override;
     void Load();
     void Save();
     // Moving to the next restaurant keeps the boosters: nothing to reset.
@@ -123,10 +126,10 @@ private:
     // The listed cards tell this handler when they go; a handler that goes first tells them.
     void HoldUIProviders(PersistentBoostersHandler* holder);
 
-    static std::optional<Boosters> _boosters;
-    static std::string _tipBoosterId;
-    static std::string _offlineRevenueTimeBoosterId;
-    static std::string _offlineRevenueMultiplierBoosterId;
+    static inline engine::SessionValue<std::optional<Boosters>> _boosters;
+    static inline engine::SessionValue<std::string> _tipBoosterId;
+    static inline engine::SessionValue<std::string> _offlineRevenueTimeBoosterId;
+    static inline engine::SessionValue<std::string> _offlineRevenueMultiplierBoosterId;
 
     std::vector<PersistentBoosterUIProvider*> _uiProviders;
     engine::SkeletonAnimation* _push = nullptr;  // optional attention pointer

@@ -13,9 +13,6 @@ namespace game {
 
 REGISTER_COMPONENT(InputHandler, engine::Component);
 
-engine::Event<BaseObject*> InputHandler::OnObjectClicked;
-engine::Event<> InputHandler::OnEmptyClick;
-
 void InputHandler::Fields(engine::FieldVisitor& v, InputHandler& self) { v("_camera", self._camera); }
 
 engine::Vec2 InputHandler::ScreenToWorld(engine::Engine& engine, const engine::Camera& camera, engine::Vec2 screenPoint) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/SessionEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Transform.h"
@@ -27,9 +28,9 @@ class BaseObject;
 class InputHandler : public engine::Component {
 public:
     // After a tapped object's tap hook has run.
-    static engine::Event<BaseObject*> OnObjectClicked;
+    static inline engine::SessionEvent<BaseObject*> OnObjectClicked;
     // A world tap met no collider.
-    static engine::Event<> OnEmptyClick;
+    static inline engine::SessionEvent<> OnEmptyClick;
 
     // True when an interface element takes a tap at this point (logical screen pixels).
     using InterfaceHitTest = std::function<bool(engine::Vec2 screenPoint)>;

@@ -12,6 +12,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/common/SavedValues.h"
 #include "game/common/LevelEvents.h"
+#include "game/common/LevelQueries.h"
 #include "game/config/DLevelSettings.h"
 #include "game/config/LevelSettingsProvider.h"
 #include "game/core/orders/AbstractClient.h"
@@ -25,19 +26,16 @@
 #include "game/core/stations/FactoryHandler.h"
 #include "game/core/stations/ResourceHolder.h"
 #include "game/economy/CurrencyController.h"
-#include "game/upgrades/PersistentBoostersHandler.h"
 
 namespace game {
 
 REGISTER_COMPONENT(TaskManager, engine::Component);
 
-engine::Event<> TaskManager::OnStaticTaskManagerSet;
-TaskManager* TaskManager::_staticTaskManager = nullptr;
-FactoriesController* TaskManager::_staticFactoriesController = nullptr;
-WorkersController* TaskManager::_staticWorkersController = nullptr;
-ClientsController* TaskManager::_staticClientsController = nullptr;
-std::vector<ResourceHolder*> TaskManager::_staticResourceHolders;
-std::list<Order> TaskManager::_orders;
+namespace {
+// The currency controller's offline income asks for the level's revenue without including core.
+[[maybe_unused]] const bool kRevenueAnswered =
+    (LevelQueries::averageRevenuePerHour = &TaskManager::CalculateAverageRevenuePerHour, true);
+}  // namespace
 
 void TaskManager::Fields(engine::FieldVisitor& v, TaskManager& self) {
     v("_levelSettingsProvider", self._levelSettingsProvider);
@@ -50,9 +48,10 @@ void TaskManager::Fields(engine::FieldVisitor& v, TaskManager& self) {
 // ---- static access ----------------------------------------------------------------------
 
 Order* TaskManager::GetOrderByClient(const AbstractClient* client) {
+    std::list<Order>& orders = *_orders;
     const auto found =
-        std::find_if(_orders.begin(), _orders.end(), [client](const Order& order) { return order.client() == client; });
-    return found != _orders.end() ? &*found : nullptr;
+        std::find_if(orders.begin(), orders.end(), [client](const Order& order) { return order.client() == client; });
+    return found != orders.end() ? &*found : nullptr;
 }
 
 Factory* TaskManager::GetFirstFreeFactoryOfType(EResourceType type) {
@@ -60,16 +59,16 @@ Factory* TaskManager::GetFirstFreeFactoryOfType(EResourceType type) {
 }
 
 AbstractClient* TaskManager::GetFirstClientOfResource(Resource* resource) {
-    for (const Order& order : _orders)
+    for (const Order& order : *_orders)
         if (order.content().contains(resource)) return order.client();
     throw std::runtime_error("No such a client.");
 }
 
 ResourceHolder* TaskManager::GetFirstFreeResourceHolder() {
-    if (_staticResourceHolders.empty()) return nullptr;
-    for (ResourceHolder* holder : _staticResourceHolders)
+    if (_staticResourceHolders->empty()) return nullptr;
+    for (ResourceHolder* holder : *_staticResourceHolders)
         if (holder && holder->status() == EResourceHolderStatus::free) return holder;
-    return _staticResourceHolders.front();
+    return _staticResourceHolders->front();
 }
 
 ScalableCurrency TaskManager::CalculateAverageRevenuePerHour() {
@@ -98,8 +97,8 @@ void TaskManager::CheckForNewClients() {
         const int id = _lastOrderId;
         // Ids start again from 0 rather than overflow.
         _lastOrderId = id == std::numeric_limits<int>::max() ? 0 : id + 1;
-        _orders.push_back(CreateNewOrder(id, client));
-        SetTasksToWorkers(_orders.back());
+        _orders->push_back(CreateNewOrder(id, client));
+        SetTasksToWorkers(_orders->back());
     }
 }
 
@@ -124,7 +123,7 @@ void TaskManager::SetTasksToWorkers(const Order& order) {
 
 void TaskManager::CheckOrdersOnResourceType(Factory* factory, Resource* resource) {
     if (!factory || !resource) return;
-    for (const Order& order : _orders) {
+    for (const Order& order : *_orders) {
         for (const auto& [item, count] : order.content()) {
             if (item->type() != resource->type()) continue;
             // A carrier of the station and the item type: the workers controller takes the
@@ -138,17 +137,18 @@ void TaskManager::CheckOrdersOnResourceType(Factory* factory, Resource* resource
 }
 
 void TaskManager::CheckOrderByClient(Resource* resource, AbstractClient* client) {
+    std::list<Order>& orders = *_orders;
     const auto found =
-        std::find_if(_orders.begin(), _orders.end(), [client](const Order& order) { return order.client() == client; });
-    if (found == _orders.end())
+        std::find_if(orders.begin(), orders.end(), [client](const Order& order) { return order.client() == client; });
+    if (found == orders.end())
         throw std::logic_error("TaskManager: customer '" + (client ? client->gameObject().name() : std::string("?")) +
                                "' received an item but has no open order");
     found->AcceptResource(resource);
     CurrencyController::PutCurrency(ECurrencyType::coins, resource->price());
     if (!found->content().empty()) return;
-    _orders.erase(found);
+    orders.erase(found);
 
-    const float chance = PersistentBoostersHandler::GetCurrentTipBoosterChance() * 0.01f;
+    const float chance = LevelQueries::TipBoosterChance() * 0.01f;
     const ScalableCurrency tip = _weightedRandom->WeightedRandomFunc(chance) ? resource->price() : ScalableCurrency::zero;
     _clientsController->SendAway(client, tip);
 }
@@ -249,8 +249,8 @@ void TaskManager::OnDestroy() {
         _staticFactoriesController = nullptr;
         _staticWorkersController = nullptr;
         _staticClientsController = nullptr;
-        _staticResourceHolders.clear();
-        _orders.clear();
+        _staticResourceHolders->clear();
+        _orders->clear();
     }
     _subscriptions.clear();  // its handlers need the orders and controllers let go of here
 }

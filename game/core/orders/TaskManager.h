@@ -13,16 +13,19 @@
 // that controller starts, fills the orderable items before the first customer comes.
 //
 // There is at most one task manager at a time; the statics refer to the live one and are
-// cleared when it is destroyed. Open orders are not saved: a reloaded level starts without any.
+// cleared when it is destroyed; they live in the engine's session, so each engine has its own.
+// Open orders are not saved: a reloaded level starts without any.
 #include <list>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/SessionValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/common/EResourceType.h"
+#include "game/common/LevelEvents.h"
 #include "game/core/orders/Order.h"
 #include "game/core/orders/WeightedRandom.h"
 #include "game/common/ScalableCurrency.h"
@@ -45,8 +48,9 @@ public:
     static constexpr int _maxSameResourceCountPerOrder = 1;
     static constexpr int _secPerHour = 3600;
 
-    // The level's controllers can be reached: the static references are set.
-    static engine::Event<> OnStaticTaskManagerSet;
+    // The level's controllers can be reached: the static references are set. The same event as
+    // LevelEvents::OnStaticTaskManagerSet, which the folders that cannot include this one listen to.
+    static inline engine::SessionEvent<>& OnStaticTaskManagerSet = LevelEvents::OnStaticTaskManagerSet;
 
     // Static access while a level is loaded; absent (null) between levels.
     static Order* GetOrderByClient(const AbstractClient* client);
@@ -95,13 +99,13 @@ private:
     void Subscribe();
     void CheckSceneReferences() const;
 
-    static TaskManager* _staticTaskManager;
-    static FactoriesController* _staticFactoriesController;
-    static WorkersController* _staticWorkersController;
-    static ClientsController* _staticClientsController;
-    static std::vector<ResourceHolder*> _staticResourceHolders;
+    static inline engine::SessionValue<TaskManager*> _staticTaskManager;
+    static inline engine::SessionValue<FactoriesController*> _staticFactoriesController;
+    static inline engine::SessionValue<WorkersController*> _staticWorkersController;
+    static inline engine::SessionValue<ClientsController*> _staticClientsController;
+    static inline engine::SessionValue<std::vector<ResourceHolder*>> _staticResourceHolders;
     // One open order per customer, in the order they were made.
-    static std::list<Order> _orders;
+    static inline engine::SessionValue<std::list<Order>> _orders;
 
     // Scene references.
     LevelSettingsProvider* _levelSettingsProvider = nullptr;

@@ -8,8 +8,6 @@ namespace game {
 
 REGISTER_COMPONENT(Tip, BaseObject);
 
-engine::Event<Tip*> Tip::OnAnyTipShowed;
-
 bool Tip::active() const { return gameObject().activeSelf(); }
 
 void Tip::IncreaseValue(const ScalableCurrency& value) { _value.amount = _value.amount + value; }

@@ -5,6 +5,7 @@
 // controller, credits its value. Its value is not cleared when picked: a hidden tip is always
 // given a fresh value before it is shown again.
 #include "engine/core/Event.h"
+#include "engine/core/SessionEvent.h"
 #include "game/core/orders/TipCurrency.h"
 #include "game/world/BaseObject.h"
 
@@ -13,7 +14,7 @@ namespace game {
 class Tip : public BaseObject {
 public:
     // Any tip has just been shown (not raised when a showing tip grows).
-    static engine::Event<Tip*> OnAnyTipShowed;
+    static inline engine::SessionEvent<Tip*> OnAnyTipShowed;
     // This tip has been tapped; it is hidden already and its value is the full amount.
     engine::Event<Tip*> OnTipPicked;
 

@@ -20,8 +20,6 @@ namespace game {
 
 REGISTER_COMPONENT(FactoriesController, engine::Component);
 
-ScalableCurrency FactoriesController::gemsCountForFactoryHandlersUpgrade{2.0f};
-
 void FactoriesController::Fields(engine::FieldVisitor& v, FactoriesController& self) {
     v("_gemsCountForFactoryHandlersUpgrade", self._gemsCountForFactoryHandlersUpgrade);
     v("_factoryHandlers", self._factoryHandlers);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/SessionValue.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/common/EResourceType.h"
@@ -28,7 +29,7 @@ public:
     static constexpr std::string_view _maxLevelFactoriesCountPrefName = "max_level_factories_count";
 
     // Gems paid for each star of any line; taken from the authored value when the controller starts.
-    static ScalableCurrency gemsCountForFactoryHandlersUpgrade;
+    static inline engine::SessionValue<ScalableCurrency> gemsCountForFactoryHandlersUpgrade{ScalableCurrency{2.0f}};
 
     // After each upgrade of any line, and once when the controller starts: the level progress.
     engine::Event<float> OnAnyFactoryUpgraded;

@@ -64,9 +64,9 @@ protected:
         events().clear();
     }
     static void ResetStatics() {
-        CurrencyController::_currencies.clear();
+        CurrencyController::_currencies->clear();
         CurrencyController::_doubleIncomeActive = false;
-        CurrencyController::_visibleCurrencies.clear();
+        CurrencyController::_visibleCurrencies->clear();
         CurrencyController::_coinsResetPending = false;
     }
     static void SetDoubleIncome(bool active) { CurrencyController::_doubleIncomeActive = active; }

@@ -155,14 +155,13 @@ void CopyLineKeys(const engine::KeyValueStore& from, engine::KeyValueStore& to, 
 
 void StationsFixture::SetUp() {
     _clickCounter = engine::Delegate<>::FromCallable([this] { ++clickSounds; });
-    game::AudioController::OnNeedToPlayClickSound += _clickCounter;
     StartEngine();
 }
 
 void StationsFixture::TearDown() {
+    game::AudioController::OnNeedToPlayClickSound -= _clickCounter;
     eng.reset();
     game::CurrencyController::UseStore(nullptr);
-    game::AudioController::OnNeedToPlayClickSound -= _clickCounter;
 }
 
 void StationsFixture::StartEngine(std::unique_ptr<engine::KeyValueStore> store) {
@@ -170,6 +169,8 @@ void StationsFixture::StartEngine(std::unique_ptr<engine::KeyValueStore> store) 
     engine::EngineServices services;
     services.store = store ? std::move(store) : std::make_unique<engine::MemoryKeyValueStore>();
     eng = std::make_unique<engine::Engine>(std::move(services));
+    // The sound requests are each engine's own: the counter listens to this one's.
+    game::AudioController::OnNeedToPlayClickSound += _clickCounter;
     game::CurrencyController::UseStore(&eng->store());
     // No coin balance is saved in a fresh store, so these become the balances.
     game::CurrencyController::ApplyLevelSettings({game::ECurrencyType::coins, game::ECurrencyType::gems},
