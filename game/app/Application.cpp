@@ -137,14 +137,6 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
         }
         else if (a == "--export-save") o.exportSave = true;
         else if (a == "--import-save") o.importSave = value();
-        else if (a == "--away") {
-            const std::string& v = value();
-            const auto s = ParseNumber(v);
-            if (!s || *s < 0) throw std::invalid_argument("--away needs a number of seconds, not '" + v + "'");
-            if (*s > kMaxSeconds)
-                throw std::invalid_argument("--away is at most " + FormatNumber(kMaxSeconds) + ", not '" + v + "'");
-            o.away = *s;
-        }
         else if (a == "--level") o.level = value();
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--show") o.show.push_back(value());
