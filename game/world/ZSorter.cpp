@@ -1,9 +1,12 @@
 #include "game/world/ZSorter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +21,8 @@ REGISTER_COMPONENT(ZSorter, engine::Component);
 namespace {
 // The margin kept free at the back of every layer, and taken off the thickness for the step.
 constexpr float kLayerMargin = 0.05f;
+// A foot line closer than this to a character's counts as level with it.
+constexpr float kLevelEpsilon = 0.01f;
 }  // namespace
 
 void ZSorter::AddSortable(ZSortable& sortable) {
@@ -102,6 +107,143 @@ void ZSorter::CheckLayer(const std::vector<ZSortable*>& group, EZSortingLayer la
         if (auto* runtime = dynamic_cast<IRuntimeLayerSortable*>(s)) runtime->setZSorter(this);
         run -= step;
     }
+}
+
+ZSortable* ZSorter::FindClosestByScan(const ZSortable& self, float own, float& closestFootLine) const {
+    const std::vector<ZSortable*>& list = _sortables;
+    if (list.empty()) return nullptr;
+    ZSortable* candidate = list.front() == &self ? (list.size() > 1 ? list[1] : nullptr) : list.front();
+    if (!candidate) return nullptr;
+    const EZSortingLayer ownLayer = self.layer();
+    float bestFootLine = candidate->footLine();
+    float best = std::fabs(own - bestFootLine);
+    for (ZSortable* entry : list) {
+        if (!entry || entry == &self || entry->layer() != ownLayer || !entry->gameObject().activeInHierarchy()) continue;
+        const float foot = entry->footLine();
+        const float e = std::fabs(own - foot);
+        if (e > kLevelEpsilon && e < best) {
+            candidate = entry;
+            best = e;
+            bestFootLine = foot;
+        }
+    }
+    if (candidate->layer() != ownLayer) return nullptr;
+    closestFootLine = bestFootLine;
+    return candidate;
+}
+
+ZSortable* ZSorter::FindClosest(const ZSortable& self, float own, float& closestFootLine) const {
+    const std::vector<ZSortable*>& list = _sortables;
+    // Distances from an infinite or undefined foot line do not grow away from it: read them all.
+    if (!std::isfinite(own)) return FindClosestByScan(self, own, closestFootLine);
+    if (list.empty()) return nullptr;
+    ZSortable* candidate = list.front() == &self ? (list.size() > 1 ? list[1] : nullptr) : list.front();
+    if (!candidate) return nullptr;
+    const EZSortingLayer ownLayer = self.layer();
+    RefreshFootLines();
+
+    // The scan keeps the first entry in list order that is strictly nearer than everything
+    // before it, so it ends on the first listed of the nearest entries, if that beats the start.
+    float found = std::numeric_limits<float>::infinity();
+    std::size_t foundIndex = SIZE_MAX;
+    ZSortable* foundEntry = nullptr;
+    float foundFootLine = 0.0f;
+    const auto consider = [&](float e, std::size_t index, ZSortable* entry, float foot) {
+        if (e < found || (e == found && index < foundIndex)) {
+            found = e;
+            foundIndex = index;
+            foundEntry = entry;
+            foundFootLine = foot;
+        }
+    };
+
+    const int layerIndex = static_cast<int>(ownLayer);
+    if (IsValidZSortingLayer(layerIndex)) {
+        const std::vector<StandingEntry>& table = _standing[static_cast<std::size_t>(layerIndex)];
+        const auto middle = std::lower_bound(table.begin(), table.end(), own,
+                                             [](const StandingEntry& s, float f) { return s.footLine < f; });
+        // On either side the distance grows with every step away from the own foot line: walk out
+        // past the level ones and the inactive ones to the nearest, and take its equals too.
+        const auto take = [&](const StandingEntry& s, float& sideBest) {
+            const float e = std::fabs(own - s.footLine);
+            if (sideBest >= 0.0f && e > sideBest) return false;
+            if (!(e > kLevelEpsilon) || s.sortable == &self || !s.sortable->gameObject().activeInHierarchy()) return true;
+            sideBest = e;
+            consider(e, s.index, s.sortable, s.footLine);
+            return true;
+        };
+        float above = -1.0f;
+        for (auto it = middle; it != table.end() && take(*it, above); ++it) {
+        }
+        float below = -1.0f;
+        for (auto it = middle; it != table.begin() && take(*(it - 1), below); --it) {
+        }
+    }
+    for (const std::size_t index : _moving) {
+        ZSortable* entry = list[index];
+        if (entry == &self || entry->layer() != ownLayer || !entry->gameObject().activeInHierarchy()) continue;
+        const float foot = entry->footLine();
+        const float e = std::fabs(own - foot);
+        if (e > kLevelEpsilon) consider(e, index, entry, foot);
+    }
+
+    float bestFootLine = candidate->footLine();
+    if (foundEntry && found < std::fabs(own - bestFootLine)) {
+        candidate = foundEntry;
+        bestFootLine = foundFootLine;
+    }
+    if (candidate->layer() != ownLayer) return nullptr;
+    closestFootLine = bestFootLine;
+    return candidate;
+}
+
+void ZSorter::RefreshFootLines() const {
+    const engine::Time& time = engine().time();
+    const bool sameList = _tabledList == _sortables;
+    if (sameList && time.fixedStepCount() == _tabledStep && time.frameCount() == _tabledFrame) return;
+    _tabledStep = time.fixedStepCount();
+    _tabledFrame = time.frameCount();
+    if (!sameList) {
+        // Which entries are characters is asked only when the list changes: the cast is dear.
+        _tabledList = _sortables;
+        _moving.clear();
+        _standingIndices.clear();
+        _standingFootLines.clear();
+        for (std::size_t i = 0; i < _sortables.size(); ++i) {
+            ZSortable* s = _sortables[i];
+            if (!s) continue;
+            if (dynamic_cast<const IRuntimeLayerSortable*>(s) || !IsValidZSortingLayer(static_cast<int>(s->layer()))) {
+                _moving.push_back(i);
+            } else {
+                _standingIndices.push_back(i);
+                _standingFootLines.push_back(s->footLine());
+            }
+        }
+    } else {
+        // A new step: the tables stay unless a standing object's foot line changed.
+        bool changed = false;
+        for (std::size_t k = 0; k < _standingIndices.size(); ++k) {
+            const float foot = _sortables[_standingIndices[k]]->footLine();
+            float& kept = _standingFootLines[k];
+            if (foot != kept && !(std::isnan(foot) && std::isnan(kept))) {
+                kept = foot;
+                changed = true;
+            }
+        }
+        if (!changed) return;
+    }
+    for (auto& layer : _standing) layer.clear();
+    for (std::size_t k = 0; k < _standingIndices.size(); ++k) {
+        const float foot = _standingFootLines[k];
+        // An undefined foot line is never nearer than anything: it cannot win.
+        if (std::isnan(foot)) continue;
+        ZSortable* s = _sortables[_standingIndices[k]];
+        _standing[static_cast<std::size_t>(s->layer())].push_back(StandingEntry{foot, _standingIndices[k], s});
+    }
+    for (auto& layer : _standing)
+        std::sort(layer.begin(), layer.end(), [](const StandingEntry& a, const StandingEntry& b) {
+            return a.footLine < b.footLine || (a.footLine == b.footLine && a.index < b.index);
+        });
 }
 
 void ZSorter::Fields(engine::FieldVisitor& v, ZSorter& self) {

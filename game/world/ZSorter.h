@@ -4,7 +4,9 @@
 // front of the layers below it. Sorting runs on the scene when it is authored; at run time
 // the depths stored with the scene are used, and walking characters place themselves against
 // the list of sortables.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -32,6 +34,17 @@ public:
     // Orders the sortables by foot line, top of the screen first, and assigns their depths.
     void Sort();
 
+    // For a character placing itself: the entry of `self`'s layer whose foot line is nearest to
+    // `own` but not within 0.01 of it, the first listed among equally near ones, active objects
+    // only; the search starts from the first other entry of the list, and ends with none when
+    // that entry wins and lies on another layer. Also hands back the winner's foot line.
+    // Sortables that are not characters stand still while the characters sort themselves: their
+    // foot lines are taken once per fixed step (and whenever the list changes) into a table per
+    // layer searched by halving; the characters are read where they stand.
+    ZSortable* FindClosest(const ZSortable& self, float own, float& closestFootLine) const;
+    // The same answer by reading every entry of the list, as the table search must give.
+    ZSortable* FindClosestByScan(const ZSortable& self, float own, float& closestFootLine) const;
+
     static void Fields(engine::FieldVisitor& v, ZSorter& self);
 
 private:
@@ -39,8 +52,24 @@ private:
     static std::ptrdiff_t Partition(std::vector<ZSortable*>& list, std::ptrdiff_t low, std::ptrdiff_t high);
     void SortZ(const std::vector<ZSortable*>& list);
     void CheckLayer(const std::vector<ZSortable*>& group, EZSortingLayer layer);
+    // Takes the standing sortables' foot lines again unless this fixed step and list have them.
+    void RefreshFootLines() const;
 
     std::vector<ZSortable*> _sortables;
+
+    struct StandingEntry {
+        float footLine;
+        std::size_t index;  // in the list
+        ZSortable* sortable;
+    };
+    // The table FindClosest searches, and what it was taken from.
+    mutable std::array<std::vector<StandingEntry>, kZSortingLayerCount> _standing;  // foot line ascending
+    mutable std::vector<std::size_t> _moving;  // list indices of the characters, read live
+    mutable std::vector<std::size_t> _standingIndices;  // list indices of the others
+    mutable std::vector<float> _standingFootLines;     // their foot lines when last taken
+    mutable std::vector<ZSortable*> _tabledList;
+    mutable std::uint64_t _tabledStep = UINT64_MAX;
+    mutable std::uint64_t _tabledFrame = UINT64_MAX;
 };
 
 }  // namespace game

@@ -128,29 +128,7 @@ ZSortable* BaseCharacter::FindClosest() const {
 }
 
 ZSortable* BaseCharacter::FindClosest(float own, float& closestFootLine) const {
-    if (!_zSorter) return nullptr;
-    const std::vector<ZSortable*>& list = _zSorter->sortables();
-    if (list.empty()) return nullptr;
-    ZSortable* candidate = list.front() == this ? (list.size() > 1 ? list[1] : nullptr) : list.front();
-    if (!candidate) return nullptr;
-    const EZSortingLayer ownLayer = layer();
-    // The candidate's distance and foot line are kept, not measured again for every entry or by
-    // the caller: this runs for every character on every fixed step.
-    float bestFootLine = candidate->footLine();
-    float best = std::fabs(own - bestFootLine);
-    for (ZSortable* entry : list) {
-        if (!entry || entry == this || entry->layer() != ownLayer || !entry->gameObject().activeInHierarchy()) continue;
-        const float foot = entry->footLine();
-        const float e = std::fabs(own - foot);
-        if (e > kEpsilon && e < best) {
-            candidate = entry;
-            best = e;
-            bestFootLine = foot;
-        }
-    }
-    if (candidate->layer() != ownLayer) return nullptr;
-    closestFootLine = bestFootLine;
-    return candidate;
+    return _zSorter ? _zSorter->FindClosest(*this, own, closestFootLine) : nullptr;
 }
 
 void BaseCharacter::SortRuntime() {

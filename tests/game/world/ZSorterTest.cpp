@@ -270,3 +270,66 @@ TEST(ZSorterTest, ALayerOutsideTheSixIsABadFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The table search against the plain scan over random restaurants: characters and standing
+// objects on a coarse grid of foot lines (level, within the tolerance, mirrored on both sides),
+// characters moving between searches, standing objects moving between steps, objects switched
+// on and off and taken off and back onto the list. Any other answer is a fault.
+TEST(ZSorterTest, TheTableSearchFindsWhatTheScanFinds) {
+    std::mt19937 random(20261224u);
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto gridY = [&]() {
+        static constexpr float kNudges[] = {0.0f, 0.0f, 0.005f, -0.01f, 0.02f};
+        return static_cast<float>(pick(9) - 4) * 0.5f + kNudges[pick(5)];
+    };
+    for (int restaurant = 0; restaurant < 40; ++restaurant) {
+        std::vector<SortableAt> items;
+        const int count = 2 + pick(16);
+        for (int i = 0; i < count; ++i) {
+            SortableAt s{"S" + std::to_string(i), 0.0f, gridY(), pick(3) == 0 ? 0.5f : 0.0f, pick(3)};
+            if (pick(2) == 0) s.type = "RuntimeSortable";
+            items.push_back(s);
+        }
+        SortScene scene(items);
+        scene.sorter->FindSortables();
+        std::vector<game::ZSortable*> all = scene.sorter->sortables();
+        std::shuffle(all.begin(), all.end(), random);
+        for (game::ZSortable* s : all) scene.sorter->RemoveSortable(*s);
+        for (game::ZSortable* s : all) scene.sorter->AddSortable(*s);
+
+        for (int round = 0; round < 60; ++round) {
+            game::ZSortable* changed = all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))];
+            engine::GameObject& object = changed->gameObject();
+            const bool moving = dynamic_cast<world_test::RuntimeSortable*>(changed) != nullptr;
+            switch (pick(5)) {
+                case 0: object.SetActive(!object.activeSelf()); break;
+                case 1:
+                    if (!scene.sorter->RemoveSortable(*changed)) scene.sorter->AddSortable(*changed);
+                    break;
+                case 2: scene.eng.Tick(0.02f); [[fallthrough]];  // standing objects move between steps
+                default:
+                    if (moving || pick(3) == 0) {
+                        if (!moving) scene.eng.Tick(0.02f);
+                        object.setPosition({0.0f, gridY(), 0.0f});
+                    }
+            }
+            for (game::ZSortable* self : all) {
+                const float own = pick(4) == 0 ? gridY() : self->footLine();
+                float fastFoot = -99.0f, scanFoot = -99.0f;
+                const game::ZSortable* fast = scene.sorter->FindClosest(*self, own, fastFoot);
+                const game::ZSortable* scan = scene.sorter->FindClosestByScan(*self, own, scanFoot);
+                ASSERT_EQ(fast, scan) << "restaurant " << restaurant << " round " << round << " self "
+                                      << self->gameObject().name() << " own " << own << ": "
+                                      << (fast ? fast->gameObject().name() : "none") << " instead of "
+                                      << (scan ? scan->gameObject().name() : "none");
+                if (scan) {
+                    ASSERT_EQ(fastFoot, scanFoot);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
