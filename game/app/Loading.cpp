@@ -83,10 +83,6 @@ constexpr std::string_view kPlatformBundleFolder = "ios/";
 
 REGISTER_COMPONENT(Loading, engine::Component);
 
-std::string Loading::_sceneToLoad;
-std::optional<PackedDateTime> Loading::installationTime;
-std::optional<SceneLoadingData::Dictionary> Loading::_scenesDictionary;
-std::shared_ptr<engine::ContentBundle> Loading::_lastAssetBundle;
 
 void Loading::Fields(engine::FieldVisitor& v, Loading& self) {
     v("_sceneLoadingData", self._sceneLoadingData);
@@ -102,13 +98,13 @@ void Loading::setSceneToLoad(engine::KeyValueStore& store, std::string sceneName
     Save(store);
 }
 
-void Loading::Save(engine::KeyValueStore& store) { store.SetString(_scenePrefName, _sceneToLoad); }
+void Loading::Save(engine::KeyValueStore& store) { store.SetString(_scenePrefName, _sceneToLoad.Get()); }
 
 void Loading::Load() {
     engine::KeyValueStore& store = engine().store();
     // Only a restaurant the screen can load: a blank name, this screen's own scene, a developer
     // scene or a level whose scene is missing would leave the player here for good.
-    const SceneLoadingData::Dictionary table = _scenesDictionary ? *_scenesDictionary
+    const SceneLoadingData::Dictionary table = _scenesDictionary.Get() ? *_scenesDictionary.Get()
                                                : _sceneLoadingData ? _sceneLoadingData->GetDictionary()
                                                                    : SceneLoadingData::Dictionary{};
     const engine::ResourceStore& resources = engine().resources();
@@ -117,7 +113,7 @@ void Loading::Load() {
         [&](std::string_view address) { return IsLoadableRestaurant(address, resources, table); },
         "a restaurant scene of the game (\"Level N\")");
     setSceneToLoad(store, std::move(saved));
-    engine::Log::Info("sceneToLoad: " + _sceneToLoad);
+    engine::Log::Info("sceneToLoad: " + _sceneToLoad.Get());
 
     const int level = GetNumberLevel();
     engine::Log::Info("Vorrel.OnGameStarted " + std::to_string(level));
@@ -134,22 +130,22 @@ void Loading::Load() {
 void Loading::ReadInstallationTime(engine::KeyValueStore& store) {
     if (!store.HasKey(_installationTimePrefName)) {
         installationTime = PackedDateTime::LocalNow(engine().clock());
-        store.SetString(_installationTimePrefName, installationTime->ToString());
+        store.SetString(_installationTimePrefName, installationTime.Get()->ToString());
         return;
     }
     const std::string text = store.GetString(_installationTimePrefName);
     installationTime = PackedDateTime::Parse(text);
     // The first launch cannot be told again: an unreadable value is kept as it is, not replaced.
-    if (!installationTime)
+    if (!installationTime.Get())
         engine::Log::Warning("Loading: the saved \"installationTime\" " + SavedValues::QuotedText(text) +
                              " is not a packed date-time; the installation time is unknown");
 }
 
 void Loading::ResetProcessState() {
-    _sceneToLoad.clear();
-    installationTime.reset();
-    _scenesDictionary.reset();
-    _lastAssetBundle.reset();
+    _sceneToLoad->clear();
+    installationTime->reset();
+    _scenesDictionary->reset();
+    _lastAssetBundle->reset();
 }
 
 // ---- addresses -------------------------------------------------------------------------
@@ -175,9 +171,9 @@ std::string Loading::PlatformBundleURL(std::string_view url) {
 }
 
 std::optional<std::string> Loading::BundleURLOf(const std::vector<std::string>& parts) {
-    if (parts.size() < 2 || !_scenesDictionary) return std::nullopt;
-    const auto category = _scenesDictionary->find(parts[0]);
-    if (category == _scenesDictionary->end()) return std::nullopt;
+    if (parts.size() < 2 || !_scenesDictionary.Get()) return std::nullopt;
+    const auto category = _scenesDictionary.Get()->find(parts[0]);
+    if (category == _scenesDictionary.Get()->end()) return std::nullopt;
     const auto item = category->second.find(parts[1]);
     if (item == category->second.end() || IsBlank(item->second)) return std::nullopt;
     return item->second;
@@ -195,14 +191,14 @@ void Loading::Start() {
     engine().DontDestroyOnLoad(gameObject());
     Load();
     ShowRestoreNotice();
-    if (!_scenesDictionary) {
+    if (!_scenesDictionary.Get()) {
         if (!_sceneLoadingData)
             engine::Log::Warning("Loading on '" + gameObject().name() +
                                  "': no scene address table (_sceneLoadingData); "
                                  "every scene loads from the game itself");
         _scenesDictionary = _sceneLoadingData ? _sceneLoadingData->GetDictionary() : SceneLoadingData::Dictionary{};
     }
-    StartRoutine(LoadSceneAsync(_sceneToLoad));
+    StartRoutine(LoadSceneAsync(_sceneToLoad.Get()));
 }
 
 void Loading::ShowProgress(float progress) {
@@ -236,10 +232,10 @@ engine::Routine Loading::LoadSceneAsync(std::string sceneName) {
         }
     } else {
         sceneName = parts.size() >= 2 ? parts[1] : parts[0];
-        if (_lastAssetBundle) {
+        if (_lastAssetBundle.Get()) {
             // What was built from the bundle stays alive; only its files are let go.
-            _lastAssetBundle->Unload();
-            _lastAssetBundle.reset();
+            _lastAssetBundle.Get()->Unload();
+            _lastAssetBundle->reset();
         }
     }
 

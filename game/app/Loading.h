@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/SessionValue.h"
 #include "engine/resources/BundleService.h"
 #include "engine/resources/ContentBundle.h"
 #include "engine/scene/Component.h"
@@ -46,7 +47,7 @@ public:
     static constexpr float kBarFillRate = 0.95f;
 
     // The scene address of the restaurant the player is in.
-    static const std::string& sceneToLoad() { return _sceneToLoad; }
+    static const std::string& sceneToLoad() { return _sceneToLoad.Get(); }
     // Sets it and saves it.
     static void setSceneToLoad(engine::KeyValueStore& store, std::string sceneName);
     // Writes sceneToLoad under "scene_to_load".
@@ -54,12 +55,12 @@ public:
 
     // The local date-time of the first launch; known once Load has run (nothing when the saved
     // value cannot be read).
-    static std::optional<PackedDateTime> installationTime;
+    static inline engine::SessionValue<std::optional<PackedDateTime>> installationTime;
 
     // The level number reported to the kit: the decimal digits of the address joined and read
     // as a number, plus one ("Level 0" -> 1, "Level 12" -> 13); 1 without digits or when the
     // number does not fit.
-    static int GetNumberLevel() { return GetNumberLevel(_sceneToLoad); }
+    static int GetNumberLevel() { return GetNumberLevel(_sceneToLoad.Get()); }
     static int GetNumberLevel(std::string_view sceneAddress);
 
     // The bundle URL with the platform's folder ("android/" on Android, "ios/" elsewhere)
@@ -68,8 +69,8 @@ public:
 
     // The address table as the loading screens of this process use it (built on the first
     // launch), and the bundle the last bundle scene came from.
-    static const std::optional<SceneLoadingData::Dictionary>& scenesDictionary() { return _scenesDictionary; }
-    static const std::shared_ptr<engine::ContentBundle>& lastAssetBundle() { return _lastAssetBundle; }
+    static const std::optional<SceneLoadingData::Dictionary>& scenesDictionary() { return _scenesDictionary.Get(); }
+    static const std::shared_ptr<engine::ContentBundle>& lastAssetBundle() { return _lastAssetBundle.Get(); }
     // Back to the state of a new process (tests).
     static void ResetProcessState();
 
@@ -114,9 +115,9 @@ private:
     void ShowRestoreNotice();
     void ReadInstallationTime(engine::KeyValueStore& store);
 
-    static std::string _sceneToLoad;
-    static std::optional<SceneLoadingData::Dictionary> _scenesDictionary;
-    static std::shared_ptr<engine::ContentBundle> _lastAssetBundle;
+    static inline engine::SessionValue<std::string> _sceneToLoad;
+    static inline engine::SessionValue<std::optional<SceneLoadingData::Dictionary>> _scenesDictionary;
+    static inline engine::SessionValue<std::shared_ptr<engine::ContentBundle>> _lastAssetBundle;
 
     std::shared_ptr<const SceneLoadingData> _sceneLoadingData;
     engine::Slider* _loadingBar = nullptr;

@@ -12,7 +12,6 @@ namespace game {
 
 REGISTER_COMPONENT(AffectorUIProvider, engine::Component);
 
-engine::Event<AffectorUIProvider*> AffectorUIProvider::OnAnyAffectorBought;
 
 void AffectorUIProvider::Fields(engine::FieldVisitor& v, AffectorUIProvider& self) {
     v("_icon", self._icon);

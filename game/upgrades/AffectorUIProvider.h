@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/SessionEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/common/ScalableCurrency.h"
@@ -25,7 +26,7 @@ namespace game {
 class AffectorUIProvider : public engine::Component {
 public:
     // Raised by a card's buy button; the handler performs the purchase (the tutorial listens too).
-    static engine::Event<AffectorUIProvider*> OnAnyAffectorBought;
+    static inline engine::SessionEvent<AffectorUIProvider*> OnAnyAffectorBought;
 
     const std::string& id() const { return _affectorId; }
     const std::string& titleId() const { return _titleId; }

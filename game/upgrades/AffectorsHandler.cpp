@@ -25,8 +25,6 @@ namespace game {
 
 REGISTER_COMPONENT(AffectorsHandler, engine::Component);
 
-engine::Event<> AffectorsHandler::OnAnyAffectorAvaliable;
-std::optional<AffectorsHandler::Affectors> AffectorsHandler::_affectors;
 
 void AffectorsHandler::Fields(engine::FieldVisitor& v, AffectorsHandler& self) {
     v("_uiProviders", self._uiProviders);
@@ -36,7 +34,7 @@ void AffectorsHandler::Fields(engine::FieldVisitor& v, AffectorsHandler& self) {
 // ---- the table --------------------------------------------------------------------------
 
 void AffectorsHandler::CheckAffectors(engine::ResourceStore& resources) {
-    if (_affectors) return;
+    if (_affectors->has_value()) return;
     const DConfig& config = ConfigSetter::config(resources);
     // The table rejects an id listed twice, so every item has its own key.
     const auto table = resources.LoadAsset<DAffectors>(config.pathToAffectors() + "/" + config.affectorsAssetName());
@@ -46,8 +44,8 @@ void AffectorsHandler::CheckAffectors(engine::ResourceStore& resources) {
 }
 
 const Affector& AffectorsHandler::Find(const std::string& id) {
-    if (_affectors)
-        if (const auto it = _affectors->find(id); it != _affectors->end()) return it->second;
+    if (const std::optional<Affectors>& affectors = _affectors.Get())
+        if (const auto it = affectors->find(id); it != affectors->end()) return it->second;
     throw std::out_of_range("AffectorsHandler: the level lists the upgrade '" + id +
                             "', which the upgrades table does not have");
 }

@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/SessionEvent.h"
+#include "engine/core/SessionValue.h"
 #include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
@@ -55,13 +57,13 @@ public:
     static constexpr std::string_view _pushAnimationName = "active_arrow";
 
     // A change of the coins left at least one offered card affordable.
-    static engine::Event<> OnAnyAffectorAvaliable;
+    static inline engine::SessionEvent<> OnAnyAffectorAvaliable;
 
     // The table by id; none before CheckAffectors.
-    static const std::optional<Affectors>& affectors() { return _affectors; }
+    static const std::optional<Affectors>& affectors() { return _affectors.Get(); }
     // Loads the table from the upgrades asset unless one is already set.
     static void CheckAffectors(engine::ResourceStore& resources);
-    static void NullAffectors() { _affectors.reset(); }
+    static void NullAffectors() { _affectors->reset(); }
     // Replaces the table as a whole (tests and tools).
     static void SetAffectors(Affectors affectors) { _affectors = std::move(affectors); }
 
@@ -104,7 +106,7 @@ private:
     void ApplyEffect(const Affector& affector);
     void SetPushShown(bool shown);
 
-    static std::optional<Affectors> _affectors;
+    static inline engine::SessionValue<std::optional<Affectors>> _affectors;
 
     std::vector<AffectorUIProvider*> _uiProviders;
     engine::SkeletonAnimation* _push = nullptr;

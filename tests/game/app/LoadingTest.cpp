@@ -169,8 +169,8 @@ TEST_F(LoadingTest, FirstLaunchSavesLevel0ReportsLevel1AndWritesTheInstallationT
     ASSERT_TRUE(installed) << written;
     EXPECT_TRUE(installed->isLocal());
     EXPECT_EQ(installed->utc(), firstLaunch);
-    ASSERT_TRUE(Loading::installationTime);
-    EXPECT_EQ(*Loading::installationTime, *installed);
+    ASSERT_TRUE(Loading::installationTime.Get());
+    EXPECT_EQ(*Loading::installationTime.Get(), *installed);
     RunUntilScreenGone();
     EXPECT_TRUE(HasObject("In Level 0"));
 
@@ -181,8 +181,8 @@ TEST_F(LoadingTest, FirstLaunchSavesLevel0ReportsLevel1AndWritesTheInstallationT
     Launch();
     eng->Tick(0.02f);
     EXPECT_EQ(store.GetString(Loading::_installationTimePrefName), written);
-    ASSERT_TRUE(Loading::installationTime);
-    EXPECT_EQ(*Loading::installationTime, *installed);
+    ASSERT_TRUE(Loading::installationTime.Get());
+    EXPECT_EQ(*Loading::installationTime.Get(), *installed);
     EXPECT_EQ(Reports().back()["level"], 13);
     RunUntilScreenGone();
     EXPECT_TRUE(HasObject("In Level 12"));
@@ -194,7 +194,7 @@ TEST_F(LoadingTest, AnUnreadableInstallationTimeIsKeptAndABlankSceneNameLoadsLev
     engine::LogCapture log;
     Launch();
     eng->Tick(0.02f);
-    EXPECT_FALSE(Loading::installationTime);
+    EXPECT_FALSE(Loading::installationTime.Get());
     EXPECT_EQ(eng->store().GetString(Loading::_installationTimePrefName), "yesterday");
     EXPECT_TRUE(log.Contains("\"yesterday\" is not a packed date-time")) << log.Text();
     EXPECT_EQ(eng->store().GetString(Loading::_scenePrefName), "Level 0");
