@@ -18,8 +18,6 @@ namespace game {
 
 REGISTER_COMPONENT(AdOfferUIProvider, engine::Component);
 
-engine::Event<AdOfferUIProvider*> AdOfferUIProvider::OnAdOfferShowed;
-engine::Event<AdOfferUIProvider*> AdOfferUIProvider::OnAdOfferUsed;
 
 void AdOfferUIProvider::Fields(engine::FieldVisitor& v, AdOfferUIProvider& self) {
     v("_button", self._button);

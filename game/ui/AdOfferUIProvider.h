@@ -21,6 +21,7 @@
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/Event.h"
+#include "engine/core/SessionEvent.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
@@ -51,8 +52,8 @@ public:
     static constexpr const char* _pushAnimationName = "active_ExclamationPoint";
 
     // A card has started to come in (a handler may change its timer); a card's reward was given.
-    static engine::Event<AdOfferUIProvider*> OnAdOfferShowed;
-    static engine::Event<AdOfferUIProvider*> OnAdOfferUsed;
+    static inline engine::SessionEvent<AdOfferUIProvider*> OnAdOfferShowed;
+    static inline engine::SessionEvent<AdOfferUIProvider*> OnAdOfferUsed;
     engine::Event<> OnEnableDoubleIncome;
     engine::Event<> OnAddIncome;
 
