@@ -26,17 +26,22 @@ constexpr float kLevelEpsilon = 0.01f;
 }  // namespace
 
 void ZSorter::AddSortable(ZSortable& sortable) {
-    if (std::find(_sortables.begin(), _sortables.end(), &sortable) == _sortables.end()) _sortables.push_back(&sortable);
+    if (std::find(_sortables.begin(), _sortables.end(), &sortable) == _sortables.end()) {
+        _sortables.push_back(&sortable);
+        ++_listVersion;
+    }
 }
 
 bool ZSorter::RemoveSortable(ZSortable& sortable) {
     auto it = std::find(_sortables.begin(), _sortables.end(), &sortable);
     if (it == _sortables.end()) return false;
     _sortables.erase(it);
+    ++_listVersion;
     return true;
 }
 
 void ZSorter::FindSortables() {
+    ++_listVersion;
     _sortables.clear();
     if (engine::Scene* scene = gameObject().scene()) {
         for (const auto& root : scene->roots())
@@ -52,6 +57,7 @@ void ZSorter::FindSortables() {
 void ZSorter::Sort() {
     // An empty reference in the authored list names no object: there is nothing to place.
     std::erase(_sortables, nullptr);
+    ++_listVersion;
     QuickSort(_sortables, 0, static_cast<std::ptrdiff_t>(_sortables.size()) - 1);
     // A thickness no larger than the margin leaves no room for the steps: they would stand
     // still or run backwards, drawing lower objects behind higher ones. Keep the old depths.
@@ -179,8 +185,7 @@ ZSortable* ZSorter::FindClosest(const ZSortable& self, float own, float& closest
         for (auto it = middle; it != table.begin() && take(*(it - 1), below); --it) {
         }
     }
-    for (const std::size_t index : _moving) {
-        ZSortable* entry = list[index];
+    for (const auto& [index, entry] : _moving) {
         if (entry == &self || entry->layer() != ownLayer || !entry->gameObject().activeInHierarchy()) continue;
         const float foot = entry->footLine();
         const float e = std::fabs(own - foot);
@@ -199,8 +204,11 @@ ZSortable* ZSorter::FindClosest(const ZSortable& self, float own, float& closest
 
 void ZSorter::RefreshFootLines() const {
     const engine::Time& time = engine().time();
+    const bool sameStep = time.fixedStepCount() == _tabledStep && time.frameCount() == _tabledFrame;
+    // Within a step the list changes only through Add/RemoveSortable; a new step compares it whole.
+    if (sameStep && _tabledVersion == _listVersion) return;
     const bool sameList = _tabledList == _sortables;
-    if (sameList && time.fixedStepCount() == _tabledStep && time.frameCount() == _tabledFrame) return;
+    _tabledVersion = _listVersion;
     _tabledStep = time.fixedStepCount();
     _tabledFrame = time.frameCount();
     if (!sameList) {
@@ -213,7 +221,7 @@ void ZSorter::RefreshFootLines() const {
             ZSortable* s = _sortables[i];
             if (!s) continue;
             if (dynamic_cast<const IRuntimeLayerSortable*>(s) || !IsValidZSortingLayer(static_cast<int>(s->layer()))) {
-                _moving.push_back(i);
+                _moving.emplace_back(i, s);
             } else {
                 _standingIndices.push_back(i);
                 _standingFootLines.push_back(s->footLine());
@@ -249,6 +257,7 @@ void ZSorter::RefreshFootLines() const {
 void ZSorter::Fields(engine::FieldVisitor& v, ZSorter& self) {
     v("layerThickness", self.layerThickness);
     v("_sortables", self._sortables);
+    if (v.reading()) ++self._listVersion;
 }
 
 }  // namespace game
