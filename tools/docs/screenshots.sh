@@ -47,6 +47,8 @@ SETTINGS=42,84        # the gear in the top bar
 SOUND_SWITCH=420,445  # the settings window's switches
 MUSIC_SWITCH=420,515
 MOVING_OUT="Interface/Moving Out Window"
+UPGRADES=487,907      # the upgrades button, bottom right
+BOOSTERS=310,38       # the boosters button beside the gem counter
 for lang in en ru; do
     shot loading "$lang" "$(fresh)" 0.3
     shot start "$lang" "$(fresh)" 3 --level "Level 0"
@@ -68,7 +70,21 @@ for lang in en ru; do
     # yet moved out, found by halving the span (play from a fresh save, look at the summary).
     shot moving-out-ready "$lang" "$(ready_store)" 0.5 --level "Level 0" --show "$MOVING_OUT"
 
+    shot upgrades "$lang" "$(fresh)" 360 --level "Level 0" --autoplay --tap $UPGRADES
+    shot boosters "$lang" "$(fresh)" 400 --level "Level 0" --autoplay --tap $BOOSTERS
+
+    # Back after two hours: the save's time of leaving is the end of the virtual play.
+    store=$(fresh)
+    play "$store" 600 --level "Level 0" >/dev/null
+    shot offline "$lang" "$store" 1 --level "Level 0" --away 7200
+
     store=$(fresh)
     play "$store" 14400 >/dev/null
+    cp "$store" "$TMP/level1.db"
     shot level1 "$lang" "$store" 30 --autoplay
+    # The second restaurant offers free coins at once and doubled income one offset later.
+    cp "$TMP/level1.db" "$store"
+    shot offer-coins "$lang" "$store" 2
+    cp "$TMP/level1.db" "$store"
+    shot offer-double "$lang" "$store" 302
 done
