@@ -26,8 +26,8 @@ void BM_FrameAndFixedStep(benchmark::State& state) {
     eng.Tick(0.02f);
     for (auto _ : state) eng.Tick(0.02f);
     state.SetItemsProcessed(state.iterations() * n * 2);
-    state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n * 2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 2,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameAndFixedStep)->Arg(0)->Arg(500)->Arg(1000)->Arg(4000);
 
@@ -105,8 +105,8 @@ void BM_RoutineResume(benchmark::State& state) {
     eng.Tick(0.02f);
     for (auto _ : state) eng.Tick(0.02f);
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_resume"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Arg(10000);
 

@@ -67,9 +67,7 @@ void BM_FindPath_FarCorners(benchmark::State& state) {
 BENCHMARK(BM_FindPath_FarCorners)->Unit(benchmark::kMicrosecond);
 
 // A short walk in the middle, like a waiter's few steps to the next table.
-void BM_FindPath_Neighbourhood(benchmark::State& state) {
-    Search(state, Grid().At(20, 12), Grid().At(23, 14));
-}
+void BM_FindPath_Neighbourhood(benchmark::State& state) { Search(state, Grid().At(20, 12), Grid().At(23, 14)); }
 BENCHMARK(BM_FindPath_Neighbourhood)->Unit(benchmark::kMicrosecond);
 
 // Random pairs, the typical mix.

@@ -152,8 +152,12 @@ void TimeFrames(benchmark::State& state, engine::RendererKind kind, const char* 
     state.SetLabel(level->graphics->device().RendererName());
 }
 
-void BM_Level0BusiestFrame_Software(benchmark::State& state) { TimeFrames(state, engine::RendererKind::Software, "dummy"); }
-void BM_Level0BusiestFrame_GPU(benchmark::State& state) { TimeFrames(state, engine::RendererKind::Accelerated, "offscreen"); }
+void BM_Level0BusiestFrame_Software(benchmark::State& state) {
+    TimeFrames(state, engine::RendererKind::Software, "dummy");
+}
+void BM_Level0BusiestFrame_GPU(benchmark::State& state) {
+    TimeFrames(state, engine::RendererKind::Accelerated, "offscreen");
+}
 
 BENCHMARK(BM_Level0BusiestFrame_Software)->Unit(benchmark::kMillisecond)->Iterations(kTimedFrames);
 BENCHMARK(BM_Level0BusiestFrame_GPU)->Unit(benchmark::kMillisecond)->Iterations(kTimedFrames);

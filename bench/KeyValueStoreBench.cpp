@@ -52,10 +52,7 @@ void BM_SaveThreeKeysInOneTransaction(benchmark::State& state) {
         store.SetFloat("factories_update_progress", static_cast<float>(n) * 0.01f);
     }
 }
-BENCHMARK(BM_SaveThreeKeysInOneTransaction)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveThreeKeysInOneTransaction)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The same three writes without a transaction: each is committed on its own.
 void BM_SaveThreeKeysEachOnItsOwn(benchmark::State& state) {
@@ -84,7 +81,10 @@ BENCHMARK(BM_ReadCachedKey);
 // Opening loads and checks the whole file: paid once per launch.
 void BM_OpenTypicalSave(benchmark::State& state) {
     BenchFolder folder;
-    { SqliteKeyValueStore store(folder.File()); FillTypicalSave(store); }
+    {
+        SqliteKeyValueStore store(folder.File());
+        FillTypicalSave(store);
+    }
     for (auto _ : state) {
         SqliteKeyValueStore store(folder.File());
         benchmark::DoNotOptimize(store.Count());

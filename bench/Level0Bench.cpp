@@ -38,8 +38,8 @@ void BM_Level0FindPathAllPairs(benchmark::State& state) {
             for (game::WayPoint* b : points) benchmark::DoNotOptimize(graph->FindPath(a, b));
         searches += points.size() * points.size();
     }
-    state.counters["us_per_search"] =
-        benchmark::Counter(static_cast<double>(searches) / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_search"] = benchmark::Counter(static_cast<double>(searches) / 1e6,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["points"] = static_cast<double>(points.size());
 }
 BENCHMARK(BM_Level0FindPathAllPairs)->Unit(benchmark::kMicrosecond);

@@ -78,12 +78,13 @@ struct ChildResult {
 ChildResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& folder,
                 std::string_view marker = {}, const std::function<void(pid_t)>& started = {}) {
     const std::string program = ProgramPath().string();
-    if (access(program.c_str(), X_OK) != 0) throw std::runtime_error("no program at " + program + " (build the bistro target)");
+    if (access(program.c_str(), X_OK) != 0)
+        throw std::runtime_error("no program at " + program + " (build the bistro target)");
     std::vector<std::string> envStrings;
     for (char** e = environ; *e; ++e) {
         const std::string_view entry(*e);
-        if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
-            entry.starts_with("SDL_AUDIODRIVER="))
+        if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") ||
+            entry.starts_with("SDL_VIDEODRIVER=") || entry.starts_with("SDL_AUDIODRIVER="))
             continue;
         envStrings.emplace_back(entry);
     }
@@ -153,7 +154,8 @@ ChildResult Run(const std::vector<std::string>& args, const std::vector<std::str
         }
         result.output.append(buffer, static_cast<std::size_t>(n));
         if (!marker.empty() && result.markerMs == 0 && result.output.find(marker) != std::string::npos)
-            result.markerMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            result.markerMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     close(pipeFds[0]);
     int exitStatus = 0;
@@ -194,14 +196,17 @@ void StartUp(benchmark::State& state, const char* driver) {
         ChildResult r;
         try {
             r = Run({"--exit-after-first-frame", "--store", (folder.path() / "save.db").string()},
-                    {std::string("SDL_VIDEODRIVER=") + driver, "SDL_AUDIODRIVER=dummy"}, folder.path(), kFirstFrameLine);
+                    {std::string("SDL_VIDEODRIVER=") + driver, "SDL_AUDIODRIVER=dummy"}, folder.path(),
+                    kFirstFrameLine);
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
         }
         const std::optional<double> ms = LoggedFirstFrameMs(r.output);
         if (r.exitCode != 0 || !ms) {
-            state.SkipWithError(("bistro exited with " + std::to_string(r.exitCode) + " without a first frame: " + Tail(r.output)).c_str());
+            state.SkipWithError(
+                ("bistro exited with " + std::to_string(r.exitCode) + " without a first frame: " + Tail(r.output))
+                    .c_str());
             return;
         }
         wall.push_back(r.wallMs);
@@ -299,8 +304,8 @@ public:
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, STDOUT_FILENO);
             dup2(null, STDERR_FILENO);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -366,7 +371,8 @@ void WindowedCpu(benchmark::State& state, const char* renderDriver, bool autopla
         ChildResult r;
         try {
             ScopedXvfb display;
-            std::vector<std::string> env{"DISPLAY=" + display.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
+            std::vector<std::string> env{"DISPLAY=" + display.display(), "SDL_VIDEODRIVER=x11",
+                                         "SDL_AUDIODRIVER=dummy"};
             if (*renderDriver) env.push_back(std::string("SDL_RENDER_DRIVER=") + renderDriver);
             r = Run(args, env, folder.path(), {}, [&](pid_t pid) {
                 sampler = std::thread([&, pid] {
@@ -384,7 +390,9 @@ void WindowedCpu(benchmark::State& state, const char* renderDriver, bool autopla
             return;
         }
         if (first < 0 || last < 0 || r.exitCode != 0) {
-            state.SkipWithError(("bistro exited with " + std::to_string(r.exitCode) + " before it was measured: " + Tail(r.output)).c_str());
+            state.SkipWithError(
+                ("bistro exited with " + std::to_string(r.exitCode) + " before it was measured: " + Tail(r.output))
+                    .c_str());
             return;
         }
         percent = 100.0 * static_cast<double>(last - first) / static_cast<double>(sysconf(_SC_CLK_TCK)) /

@@ -77,8 +77,9 @@ public:
         for (int i = 0; i < 30; ++i) {
             const float lx = 20.0f + float(i % 3) * 170.0f, ly = 20.0f + float(i / 3) * 90.0f;
             list.AddNineSlice(*panelSprite, {lx, ly, 150, 40}, {255, 255, 255, 255}, -50.0f);
-            const std::string label = changingLabels ? "\U0001FA99 " + std::to_string(frame * 30 + i) + ".5a"
-                                                     : "<b>Line " + std::to_string(i) + "</b> <color=#30A700>+25%</color>";
+            const std::string label = changingLabels
+                                          ? "\U0001FA99 " + std::to_string(frame * 30 + i) + ".5a"
+                                          : "<b>Line " + std::to_string(i) + "</b> <color=#30A700>+25%</color>";
             text->Draw(list, label, style, {lx + 10, ly + 20}, -51.0f, VerticalAlign::Middle);
         }
         const FlushStats stats = list.Flush(*device);
@@ -123,14 +124,21 @@ void RunFrames(benchmark::State& state, RendererKind kind, const char* driver, b
 }
 
 void BM_Frame_Software(benchmark::State& state) { RunFrames(state, RendererKind::Software, "dummy", false); }
-void BM_Frame_Software_ChangingLabels(benchmark::State& state) { RunFrames(state, RendererKind::Software, "dummy", true); }
+void BM_Frame_Software_ChangingLabels(benchmark::State& state) {
+    RunFrames(state, RendererKind::Software, "dummy", true);
+}
 void BM_Frame_Accelerated(benchmark::State& state) { RunFrames(state, RendererKind::Accelerated, "offscreen", false); }
-void BM_Frame_Accelerated_ChangingLabels(benchmark::State& state) { RunFrames(state, RendererKind::Accelerated, "offscreen", true); }
+void BM_Frame_Accelerated_ChangingLabels(benchmark::State& state) {
+    RunFrames(state, RendererKind::Accelerated, "offscreen", true);
+}
 
 BENCHMARK(BM_Frame_Software)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Frame_Software_ChangingLabels)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Frame_Accelerated)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Frame_Accelerated_ChangingLabels)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Frame_Accelerated_ChangingLabels)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace engine

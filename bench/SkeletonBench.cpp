@@ -54,7 +54,8 @@ void BM_RaycastTap(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         auto& o = eng.CreateObject("Box");
-        o.transform().localPosition = {static_cast<float>(i % 20), static_cast<float>(i / 20), static_cast<float>(i % 7) * 0.1f};
+        o.transform().localPosition = {static_cast<float>(i % 20), static_cast<float>(i / 20),
+                                       static_cast<float>(i % 7) * 0.1f};
         o.AddComponent<engine::BoxCollider2D>();
     }
     for (auto _ : state) benchmark::DoNotOptimize(engine::Physics2D::Raycast(eng, {5.2f, 3.1f}));

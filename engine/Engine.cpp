@@ -536,8 +536,8 @@ void Engine::Tick(float frameSeconds) {
 std::string Engine::DescribeFailedFrame() const {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f", _time.time());
-    std::string where = "Frame " + std::to_string(_time.frameCount() + 1) + " (" + time + " s of game time) of scene '" +
-                        _scene->name() + "'";
+    std::string where = "Frame " + std::to_string(_time.frameCount() + 1) + " (" + time +
+                        " s of game time) of scene '" + _scene->name() + "'";
     if (_phase) where += std::string(", in ") + _phase;
     if (_hookOwner && _hookOwner->_gameObject)
         where += " of '" + PathOf(*_hookOwner->_gameObject) + "' (" +

@@ -93,7 +93,8 @@ int ParseId(std::string_view text, const char* what) {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size() || value <= 0)
-        throw UsageError(std::string(what) + " must be an object id (a positive integer), not '" + std::string(text) + "'");
+        throw UsageError(std::string(what) + " must be an object id (a positive integer), not '" + std::string(text) +
+                         "'");
     return value;
 }
 
@@ -199,7 +200,8 @@ public:
     void Sort() {
         game::ZSorter& sorter = Single<game::ZSorter>("ZSorter");
         if (!(sorter.layerThickness > 0.05f))
-            throw AuthorError(Where(sorter.gameObject()) + ", component ZSorter: field 'layerThickness' must be greater than 0.05");
+            throw AuthorError(Where(sorter.gameObject()) +
+                              ", component ZSorter: field 'layerThickness' must be greater than 0.05");
         sorter.FindSortables();
         sorter.Sort();
         std::cout << "sorted " << sorter.sortables().size() << " objects\n";
@@ -254,8 +256,8 @@ private:
         });
         if (found.empty()) throw AuthorError(_file + ": the scene has no " + typeName);
         if (found.size() > 1)
-            throw AuthorError(_file + ": the scene has more than one " + typeName + " (" + Describe(found[0]->gameObject()) +
-                              ", " + Describe(found[1]->gameObject()) + ")");
+            throw AuthorError(_file + ": the scene has more than one " + typeName + " (" +
+                              Describe(found[0]->gameObject()) + ", " + Describe(found[1]->gameObject()) + ")");
         return *found.front();
     }
 
@@ -268,8 +270,8 @@ private:
             if (!entries[i].key) throw AuthorError(Where(graph.gameObject()) + field + ": the entry names no point");
             for (std::size_t j = 0; j < i; ++j)
                 if (entries[j].key == entries[i].key)
-                    throw AuthorError(Where(graph.gameObject()) + field + ": " + Describe(entries[i].key->gameObject()) +
-                                      " has an entry already");
+                    throw AuthorError(Where(graph.gameObject()) + field + ": " +
+                                      Describe(entries[i].key->gameObject()) + " has an entry already");
         }
         return graph;
     }
@@ -322,7 +324,8 @@ int Run(const std::vector<std::string>& args) {
         bool vertical = false;
         if (rest.size() > 1) {
             if (rest[1] == "vertical") vertical = true;
-            else if (rest[1] != "horizontal") throw UsageError("the direction is 'horizontal' or 'vertical', not '" + rest[1] + "'");
+            else if (rest[1] != "horizontal")
+                throw UsageError("the direction is 'horizontal' or 'vertical', not '" + rest[1] + "'");
         }
         run = [=](Author& a) { a.Extend(id, vertical); };
     } else if (operation == "test-path") {

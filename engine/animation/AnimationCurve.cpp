@@ -25,13 +25,13 @@ AnimationCurve AnimationCurve::Pop(float duration, float from, float peak, float
     const float rise = 0.6f * duration;
     // Twice the straight slope: a quick start that still arrives flat at the peak, no higher.
     const float start = rise > 0.0f ? 2.0f * (peak - from) / rise : 0.0f;
-    return AnimationCurve({CurveKey{0.0f, from, start, start}, CurveKey{rise, peak, 0.0f, 0.0f},
-                           CurveKey{duration, to, 0.0f, 0.0f}});
+    return AnimationCurve(
+        {CurveKey{0.0f, from, start, start}, CurveKey{rise, peak, 0.0f, 0.0f}, CurveKey{duration, to, 0.0f, 0.0f}});
 }
 
 void AnimationCurve::AddKey(const CurveKey& key) {
-    const auto at = std::upper_bound(_keys.begin(), _keys.end(), key.time,
-                                     [](float t, const CurveKey& k) { return t < k.time; });
+    const auto at =
+        std::upper_bound(_keys.begin(), _keys.end(), key.time, [](float t, const CurveKey& k) { return t < k.time; });
     _keys.insert(at, key);
 }
 
@@ -40,8 +40,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (time <= _keys.front().time) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
     // The segment whose end is the first key after `time`; keys sharing a time make a jump.
-    const auto next = std::upper_bound(_keys.begin(), _keys.end(), time,
-                                       [](float t, const CurveKey& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(_keys.begin(), _keys.end(), time, [](float t, const CurveKey& k) { return t < k.time; });
     const CurveKey& a = *std::prev(next);
     const CurveKey& b = *next;
     if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
@@ -66,7 +66,8 @@ void FieldTraits<AnimationCurve>::Read(FieldVisitor& v, std::string_view name, c
     out.reserve(keys->size());
     for (std::size_t i = 0; i < keys->size(); ++i) {
         const nlohmann::json& k = (*keys)[i];
-        const bool numbers = k.is_array() && std::all_of(k.begin(), k.end(), [](const nlohmann::json& x) { return x.is_number(); });
+        const bool numbers =
+            k.is_array() && std::all_of(k.begin(), k.end(), [](const nlohmann::json& x) { return x.is_number(); });
         if (!numbers || (k.size() != 2 && k.size() != 4 && k.size() != 6))
             v.Fail(name, "key " + std::to_string(i) +
                              ": expected [time, value], [time, value, inTangent, outTangent] or those and "

@@ -32,7 +32,8 @@ const Animation& AnimationState::Own(const Animation& animation) const {
     // An animation of other data would key bones and slots by indices this skeleton does not have.
     const auto& all = _data->animations();
     if (all.empty() || &animation < all.data() || &animation >= all.data() + all.size())
-        throw std::invalid_argument("animation \"" + animation.name() + "\" is not one of skeleton '" + _data->name() + "'");
+        throw std::invalid_argument("animation \"" + animation.name() + "\" is not one of skeleton '" + _data->name() +
+                                    "'");
     return animation;
 }
 
@@ -63,7 +64,8 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_
     return a ? AddAnimation(track, *a, loop, delay) : nullptr;
 }
 
-std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, const Animation& animation, bool loop, float delay) {
+std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, const Animation& animation, bool loop,
+                                                         float delay) {
     if (!CheckTrack(track)) return nullptr;
     Track& t = TrackAt(track);
     if (!t.current) return SetAnimation(track, animation, loop);

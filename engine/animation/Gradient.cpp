@@ -20,7 +20,8 @@ void Around(const std::vector<Key>& keys, float time, Gradient::Mode mode, const
         a = b = &keys.back();
         return;
     }
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     b = &*next;
     a = &*std::prev(next);
     if (mode == Gradient::Mode::fixed) {
@@ -69,7 +70,9 @@ Color Gradient::Evaluate(float time) const {
 }
 
 void FieldTraits<Gradient>::Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j, Gradient& gradient) {
-    if (!j.is_object()) v.Fail(name, "expected a gradient { \"colorKeys\": [[time, colour], ...], \"alphaKeys\": [[time, alpha], ...] }");
+    if (!j.is_object())
+        v.Fail(name,
+               "expected a gradient { \"colorKeys\": [[time, colour], ...], \"alphaKeys\": [[time, alpha], ...] }");
     Gradient::Mode mode = Gradient::Mode::blend;
     std::vector<GradientColorKey> colors;
     std::vector<GradientAlphaKey> alphas;

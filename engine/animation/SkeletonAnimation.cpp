@@ -37,14 +37,14 @@ void SkeletonAnimation::Fields(FieldVisitor& v, SkeletonAnimation& self) {
         v.Fail("skeleton", e.what());
     }
     if (!self._initialSkinName.empty() && !self._data->FindSkin(self._initialSkinName))
-        v.Fail("initialSkinName", "skeleton \"" + self._skeletonPath + "\" has no skin \"" + self._initialSkinName + "\"");
+        v.Fail("initialSkinName",
+               "skeleton \"" + self._skeletonPath + "\" has no skin \"" + self._initialSkinName + "\"");
     if (!self._animationName.empty() && !self._data->FindAnimation(self._animationName))
-        v.Fail("animationName", "skeleton \"" + self._skeletonPath + "\" has no animation \"" + self._animationName + "\"");
+        v.Fail("animationName",
+               "skeleton \"" + self._skeletonPath + "\" has no animation \"" + self._animationName + "\"");
 }
 
-std::string SkeletonAnimation::Describe() const {
-    return "SkeletonAnimation on '" + gameObject().name() + "'";
-}
+std::string SkeletonAnimation::Describe() const { return "SkeletonAnimation on '" + gameObject().name() + "'"; }
 
 void SkeletonAnimation::Awake() { EnsureBuilt(); }
 

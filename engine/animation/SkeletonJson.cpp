@@ -41,7 +41,8 @@ public:
         CheckSetupAttachments();
         std::vector<Animation> animations;
         if (const json* anims = Find(doc, "animations")) animations = ReadAnimations(*anims);
-        return SkeletonData(std::move(name), std::move(_bones), std::move(_slots), std::move(_skins), std::move(animations));
+        return SkeletonData(std::move(name), std::move(_bones), std::move(_slots), std::move(_skins),
+                            std::move(animations));
     }
 
 private:
@@ -100,7 +101,8 @@ private:
     std::string Text(const json& obj, std::string_view key, const std::string& where) const {
         return NonEmptyText(Required(obj, key, where), Join(where, key));
     }
-    std::string OptionalText(const json& obj, std::string_view key, const std::string& where, std::string fallback) const {
+    std::string OptionalText(const json& obj, std::string_view key, const std::string& where,
+                             std::string fallback) const {
         const json* j = Find(obj, key);
         if (!j || j->is_null()) return fallback;
         return NonEmptyText(*j, where);
@@ -134,7 +136,8 @@ private:
             if (i > 0) {
                 if (parent.empty()) Fail(Join(where, "parent"), "missing: only the first bone may be a root");
                 bone.parent = IndexOf(_bones, parent);
-                if (bone.parent < 0) Fail(Join(where, "parent"), "no bone named \"" + parent + "\" is listed before this one");
+                if (bone.parent < 0)
+                    Fail(Join(where, "parent"), "no bone named \"" + parent + "\" is listed before this one");
             }
             bone.x = Number(b, "x", where, 0.0f);
             bone.y = Number(b, "y", where, 0.0f);
@@ -175,7 +178,8 @@ private:
             CheckKeys(s, where, {"name", "attachments"});
             Skin skin(Text(s, "name", where));
             for (const Skin& other : _skins)
-                if (other.name() == skin.name()) Fail(Join(where, "name"), "a second skin named \"" + skin.name() + "\"");
+                if (other.name() == skin.name())
+                    Fail(Join(where, "name"), "a second skin named \"" + skin.name() + "\"");
             if (const json* slots = Find(s, "attachments")) {
                 const std::string swhere = Join(where, "attachments");
                 Object(*slots, swhere);
@@ -245,8 +249,10 @@ private:
             Animation animation(r.name, std::move(bones), std::move(slots), merged.duration.value_or(0.0f));
             if (merged.duration && *merged.duration < animation.LastKeyTime()) {
                 const std::string last = std::to_string(animation.LastKeyTime());
-                if (r.duration) Fail(Join(r.where, "duration"), "shorter than the animation's last key at " + last + " s");
-                Fail(r.where, "a key at " + last + " s lies beyond the duration it takes over from \"" + r.extends + "\"");
+                if (r.duration)
+                    Fail(Join(r.where, "duration"), "shorter than the animation's last key at " + last + " s");
+                Fail(r.where,
+                     "a key at " + last + " s lies beyond the duration it takes over from \"" + r.extends + "\"");
             }
             out.push_back(std::move(animation));
         }
@@ -254,7 +260,8 @@ private:
     }
 
     // The animation's own timelines laid over those of the animation it extends.
-    RawAnimation Resolve(const RawAnimation& r, const std::vector<RawAnimation>& all, std::vector<std::string>& chain) const {
+    RawAnimation Resolve(const RawAnimation& r, const std::vector<RawAnimation>& all,
+                         std::vector<std::string>& chain) const {
         if (r.extends.empty()) return r;
         for (const std::string& seen : chain)
             if (seen == r.name) Fail(Join(r.where, "extends"), "the animations extend each other in a circle");
@@ -265,13 +272,15 @@ private:
         if (!base) Fail(Join(r.where, "extends"), "no animation named \"" + r.extends + "\"");
         RawAnimation merged = Resolve(*base, all, chain);
         for (const auto& [index, own] : r.bones) {
-            Animation::BoneTimeline& t = merged.bones.try_emplace(index, Animation::BoneTimeline{index, {}, {}, {}}).first->second;
+            Animation::BoneTimeline& t =
+                merged.bones.try_emplace(index, Animation::BoneTimeline{index, {}, {}, {}}).first->second;
             if (!own.rotate.empty()) t.rotate = own.rotate;
             if (!own.translate.empty()) t.translate = own.translate;
             if (!own.scale.empty()) t.scale = own.scale;
         }
         for (const auto& [index, own] : r.slots) {
-            Animation::SlotTimeline& t = merged.slots.try_emplace(index, Animation::SlotTimeline{index, {}, {}}).first->second;
+            Animation::SlotTimeline& t =
+                merged.slots.try_emplace(index, Animation::SlotTimeline{index, {}, {}}).first->second;
             if (!own.color.empty()) t.color = own.color;
             if (!own.attachment.empty()) t.attachment = own.attachment;
         }
@@ -304,9 +313,12 @@ private:
                 Object(*it, bwhere);
                 CheckKeys(*it, bwhere, {"rotate", "translate", "scale"});
                 Animation::BoneTimeline t{bone, {}, {}, {}};
-                if (const json* k = Find(*it, "rotate")) t.rotate = ReadKeys(*k, Join(bwhere, "rotate"), {{"value", 0.0f}});
-                if (const json* k = Find(*it, "translate")) t.translate = ReadKeys(*k, Join(bwhere, "translate"), {{"x", 0.0f}, {"y", 0.0f}});
-                if (const json* k = Find(*it, "scale")) t.scale = ReadKeys(*k, Join(bwhere, "scale"), {{"x", 1.0f}, {"y", 1.0f}});
+                if (const json* k = Find(*it, "rotate"))
+                    t.rotate = ReadKeys(*k, Join(bwhere, "rotate"), {{"value", 0.0f}});
+                if (const json* k = Find(*it, "translate"))
+                    t.translate = ReadKeys(*k, Join(bwhere, "translate"), {{"x", 0.0f}, {"y", 0.0f}});
+                if (const json* k = Find(*it, "scale"))
+                    t.scale = ReadKeys(*k, Join(bwhere, "scale"), {{"x", 1.0f}, {"y", 1.0f}});
                 r.bones[bone] = std::move(t);
             }
         }
@@ -321,7 +333,8 @@ private:
                 CheckKeys(*it, swhere, {"color", "attachment"});
                 Animation::SlotTimeline t{slot, {}, {}};
                 if (const json* k = Find(*it, "color")) t.color = ReadColorKeys(*k, Join(swhere, "color"));
-                if (const json* k = Find(*it, "attachment")) t.attachment = ReadAttachmentKeys(*k, Join(swhere, "attachment"), slot);
+                if (const json* k = Find(*it, "attachment"))
+                    t.attachment = ReadAttachmentKeys(*k, Join(swhere, "attachment"), slot);
                 r.slots[slot] = std::move(t);
             }
         }
@@ -400,7 +413,8 @@ private:
         return keys;
     }
 
-    std::vector<Animation::AttachmentKey> ReadAttachmentKeys(const json& list, const std::string& where, int slot) const {
+    std::vector<Animation::AttachmentKey> ReadAttachmentKeys(const json& list, const std::string& where,
+                                                             int slot) const {
         List(list, where);
         std::vector<Animation::AttachmentKey> keys;
         float previous = 0.0f;
@@ -413,7 +427,8 @@ private:
             key.time = previous = KeyTime(k, kwhere, previous);
             if (!name.is_null()) {
                 if (!name.is_string() || name.get_ref<const std::string&>().empty())
-                    Fail(Join(kwhere, "name"), "expected an attachment name, or null for none, got " + JsonValueText(name));
+                    Fail(Join(kwhere, "name"),
+                         "expected an attachment name, or null for none, got " + JsonValueText(name));
                 key.name = name.get<std::string>();
                 if (!AnySkinHas(slot, key.name))
                     Fail(Join(kwhere, "name"), "no skin has an attachment \"" + key.name + "\" for slot \"" +

@@ -10,7 +10,8 @@ namespace engine {
 
 class TrackEntry {
 public:
-    TrackEntry(const Animation& animation, int trackIndex, bool loop) : _animation(&animation), _track(trackIndex), _loop(loop) {}
+    TrackEntry(const Animation& animation, int trackIndex, bool loop)
+        : _animation(&animation), _track(trackIndex), _loop(loop) {}
     TrackEntry(const TrackEntry&) = delete;
     TrackEntry& operator=(const TrackEntry&) = delete;
 

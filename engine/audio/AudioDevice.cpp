@@ -16,8 +16,8 @@ AudioDevice::AudioDevice(const Options& options) {
         std::string error;
         _session = MixerSession::Open(options.driver, options.deviceName, options.frequency, options.chunkSize, error);
         if (_session) {
-            Log::Debug("audio: opened driver \"" + _session->Driver() + "\" at " + std::to_string(_session->Frequency()) +
-                       " Hz");
+            Log::Debug("audio: opened driver \"" + _session->Driver() + "\" at " +
+                       std::to_string(_session->Frequency()) + " Hz");
             return;
         }
         if (options.fallbackDriver.empty() || options.fallbackDriver == options.driver) {
@@ -28,8 +28,8 @@ AudioDevice::AudioDevice(const Options& options) {
         std::string fallbackError;
         _session = MixerSession::Open(options.fallbackDriver, "", options.frequency, options.chunkSize, fallbackError);
         if (_session) {
-            Log::Info("audio: no sound device (" + error + "); playing silently through the \"" + options.fallbackDriver +
-                      "\" driver");
+            Log::Info("audio: no sound device (" + error + "); playing silently through the \"" +
+                      options.fallbackDriver + "\" driver");
             return;
         }
         Log::Warning("audio: no sound device (" + error + ") and the \"" + options.fallbackDriver +

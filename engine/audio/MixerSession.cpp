@@ -30,8 +30,9 @@ std::shared_ptr<MixerSession> MixerSession::Open(const std::string& driver, cons
     const char* current = SDL_GetCurrentAudioDriver();
     if (chooseDriver && (current == nullptr || SDL_strcasecmp(current, driver.c_str()) != 0)) {
         // Someone else initialised SDL audio first; its driver cannot be changed under it.
-        error = wasInitialised ? "SDL audio is already running with driver \"" + std::string(current ? current : "?") + "\""
-                               : "SDL picked driver \"" + std::string(current ? current : "?") + "\"";
+        error = wasInitialised
+                    ? "SDL audio is already running with driver \"" + std::string(current ? current : "?") + "\""
+                    : "SDL picked driver \"" + std::string(current ? current : "?") + "\"";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

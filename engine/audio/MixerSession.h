@@ -18,8 +18,8 @@ public:
     // and opens the mixer on `deviceName` (empty: the default device; for the "disk" driver the
     // output file). The format is fixed (signed 16-bit, stereo, `frequency`); SDL converts if the
     // hardware differs. Returns null and fills `error` on failure, leaving SDL audio as it was.
-    static std::shared_ptr<MixerSession> Open(const std::string& driver, const std::string& deviceName,
-                                              int frequency, int chunkSize, std::string& error);
+    static std::shared_ptr<MixerSession> Open(const std::string& driver, const std::string& deviceName, int frequency,
+                                              int chunkSize, std::string& error);
 
     ~MixerSession();
     MixerSession(const MixerSession&) = delete;

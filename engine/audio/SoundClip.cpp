@@ -52,7 +52,8 @@ SoundClip SoundClip::FromPcm(const AudioDevice& device, const PcmBuffer& pcm) {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, pcm.sampleRate, session->Format(),
                           static_cast<Uint8>(session->Channels()), session->Frequency()) < 0) {
-        Log::Error(std::string("audio: cannot convert a synthesised clip to the device format (") + SDL_GetError() + ")");
+        Log::Error(std::string("audio: cannot convert a synthesised clip to the device format (") + SDL_GetError() +
+                   ")");
         return SoundClip({}, duration);
     }
     const std::size_t inputBytes = pcm.samples.size() * sizeof(float);
@@ -63,7 +64,8 @@ SoundClip SoundClip::FromPcm(const AudioDevice& device, const PcmBuffer& pcm) {
     cvt.buf = chunk->samples.data();
     cvt.len = static_cast<int>(inputBytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
-        Log::Error(std::string("audio: cannot convert a synthesised clip to the device format (") + SDL_GetError() + ")");
+        Log::Error(std::string("audio: cannot convert a synthesised clip to the device format (") + SDL_GetError() +
+                   ")");
         return SoundClip({}, duration);
     }
     const std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : inputBytes;

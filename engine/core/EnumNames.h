@@ -19,7 +19,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept HasEnumNames = std::is_enum_v<E> && requires { EnumNames<E>::kNames; };
+concept HasEnumNames = std::is_enum_v<E> && requires {
+    EnumNames<E>::kNames;
+};
 
 template <HasEnumNames E>
 inline constexpr std::size_t kEnumCount = EnumNames<E>::kNames.size();

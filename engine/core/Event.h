@@ -38,8 +38,8 @@ public:
     // An object and one of its member functions: `Delegate(this, &Chef::OnTaskAdded)`.
     // The object may be of a class derived from the member's class.
     template <class T, class C, class R, class... P>
-        requires std::is_base_of_v<C, T>
-    Delegate(T* object, R (C::*member)(P...)) : _target(static_cast<C*>(object)), _thunk(nullptr) {
+    requires std::is_base_of_v<C, T> Delegate(T* object, R (C::*member)(P...))
+        : _target(static_cast<C*>(object)), _thunk(nullptr) {
         static_assert(sizeof...(P) == sizeof...(Args));
         Bind<C, R (C::*)(P...)>(member);
     }
@@ -115,13 +115,11 @@ public:
     }
     [[nodiscard]] Subscription Connect(void (*fn)(Args...)) { return Connect(Handler(fn)); }
     template <class T, class C, class R, class... P>
-        requires std::is_base_of_v<C, T>
-    [[nodiscard]] Subscription Connect(T* object, R (C::*member)(P...)) {
-        return Connect(Handler(object, member));
-    }
+    requires std::is_base_of_v<C, T>
+    [[nodiscard]] Subscription Connect(T* object, R (C::*member)(P...)) { return Connect(Handler(object, member)); }
     template <class F>
-        requires(!std::is_convertible_v<F, Handler> && std::is_invocable_v<F&, Args...>)
-    [[nodiscard]] Subscription Connect(F callable) {
+    requires(!std::is_convertible_v<F, Handler> && std::is_invocable_v<F&, Args...>) [[nodiscard]] Subscription
+        Connect(F callable) {
         return Connect(Handler::FromCallable(std::move(callable)));
     }
 
@@ -137,12 +135,21 @@ public:
             }
         }
     }
-    Event& operator+=(const Handler& handler) { Add(handler); return *this; }
-    Event& operator-=(const Handler& handler) { Remove(handler); return *this; }
+    Event& operator+=(const Handler& handler) {
+        Add(handler);
+        return *this;
+    }
+    Event& operator-=(const Handler& handler) {
+        Remove(handler);
+        return *this;
+    }
 
     void Clear() {
         if (!_state) return;
-        if (_state->raising == 0) { _state->entries.clear(); return; }
+        if (_state->raising == 0) {
+            _state->entries.clear();
+            return;
+        }
         for (auto& e : _state->entries) e.alive = false;
         _state->dirty = true;
     }

@@ -34,7 +34,8 @@ namespace json_read {
 
 std::int64_t Signed(const nlohmann::json& value, std::int64_t min, std::int64_t max) {
     if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)) return static_cast<std::int64_t>(value.get<std::uint64_t>());
+        if (value.get<std::uint64_t>() <= static_cast<std::uint64_t>(max))
+            return static_cast<std::int64_t>(value.get<std::uint64_t>());
     } else if (value.is_number_integer()) {
         const auto number = value.get<std::int64_t>();
         if (number >= min && number <= max) return number;
@@ -88,7 +89,8 @@ std::size_t JsonEnumIndex(const nlohmann::json& value, std::span<const std::stri
     if (value.is_number_integer()) {
         if (value.is_number_unsigned() || value.get<std::int64_t>() >= 0)
             if (value.get<std::uint64_t>() < names.size()) return static_cast<std::size_t>(value.get<std::uint64_t>());
-        throw JsonValueError("number " + JsonValueText(value) + " is out of range (expected one of " + Choices(names) + ")");
+        throw JsonValueError("number " + JsonValueText(value) + " is out of range (expected one of " + Choices(names) +
+                             ")");
     }
     Refuse("a name (one of " + Choices(names) + ") or its number", value);
 }

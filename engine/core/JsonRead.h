@@ -55,7 +55,7 @@ T JsonAs(const nlohmann::json& value) {
     } else if constexpr (std::is_floating_point_v<T>) {
         // A long double is read as a double: that is all a JSON number holds.
         constexpr double max = sizeof(T) < sizeof(double) ? static_cast<double>(std::numeric_limits<T>::max())
-                                                           : std::numeric_limits<double>::max();
+                                                          : std::numeric_limits<double>::max();
         return static_cast<T>(json_read::Number(value, max));
     } else {
         static_assert(std::is_same_v<T, bool>, "JsonAs reads whole numbers, numbers, bool and std::string");

@@ -41,7 +41,9 @@ int Log::AddSink(Sink sink) {
     return state.nextId++;
 }
 
-void Log::RemoveSink(int id) { std::erase_if(State().sinks, [id](const auto& s) { return s.first == id; }); }
+void Log::RemoveSink(int id) {
+    std::erase_if(State().sinks, [id](const auto& s) { return s.first == id; });
+}
 
 LogCapture::LogCapture()
     : _id(Log::AddSink([this](LogLevel, std::string_view line) {

@@ -32,8 +32,14 @@ public:
     }
     void Add(const Handler& handler) { Get().Add(handler); }
     void Remove(const Handler& handler) { Get().Remove(handler); }
-    SessionEvent& operator+=(const Handler& handler) { Get().Add(handler); return *this; }
-    SessionEvent& operator-=(const Handler& handler) { Get().Remove(handler); return *this; }
+    SessionEvent& operator+=(const Handler& handler) {
+        Get().Add(handler);
+        return *this;
+    }
+    SessionEvent& operator-=(const Handler& handler) {
+        Get().Remove(handler);
+        return *this;
+    }
     void Clear() { Get().Clear(); }
     bool Empty() const { return Get().Empty(); }
     std::size_t Count() const { return Get().Count(); }

@@ -38,8 +38,7 @@ public:
     operator T&() const { return Get(); }  // NOLINT: implicit on purpose, reads like the static it was
 
     template <class U>
-        requires std::is_assignable_v<T&, U&&>
-    SessionValue& operator=(U&& value) {
+    requires std::is_assignable_v<T&, U&&> SessionValue& operator=(U&& value) {
         Get() = std::forward<U>(value);
         return *this;
     }

@@ -21,7 +21,10 @@ Color Color::FromHex(std::string_view hex) {
         int v = 0;
         for (std::size_t k = i; k < i + 2; ++k) {
             const char c = hex[k];
-            int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+            int d = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
             if (d < 0) throw std::invalid_argument("expected hexadecimal digits");
             v = v * 16 + d;
         }
@@ -36,7 +39,8 @@ void FieldTraits<Color>::Read(FieldVisitor& v, std::string_view name, const nloh
             c = Color::FromHex(j.get<std::string>());
             return;
         }
-        if (j.is_array() && (j.size() == 3 || j.size() == 4) && std::all_of(j.begin(), j.end(), [](auto& x) { return x.is_number(); })) {
+        if (j.is_array() && (j.size() == 3 || j.size() == 4) &&
+            std::all_of(j.begin(), j.end(), [](auto& x) { return x.is_number(); })) {
             c = Color{v.As<float>(name, j[0]), v.As<float>(name, j[1]), v.As<float>(name, j[2]),
                       j.size() == 4 ? v.As<float>(name, j[3]) : 1.0f};
             return;

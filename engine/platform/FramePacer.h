@@ -12,8 +12,8 @@
 namespace engine {
 
 struct FramePacingOptions {
-    int defaultFrameRate = 60;   // the cap when the game sets none (a target rate of 0 or less)
-    float visibleMove = 2.0f;    // screen pixels: a move this large is drawn at once
+    int defaultFrameRate = 60;  // the cap when the game sets none (a target rate of 0 or less)
+    float visibleMove = 2.0f;   // screen pixels: a move this large is drawn at once
     double smallMoveSeconds = 0.5;
     double idleRedrawSeconds = 1.0;
     double hiddenTickSeconds = 0.1;

@@ -127,13 +127,14 @@ void PlatformLoop::Run(Engine& engine, Graphics& graphics, const PlatformLoopOpt
         watch.touched = false;
         // The simulation ticks on every pass; the frame is collected, and drawn only when the
         // pacer says so: when it differs from the one on screen, at the cap at most.
-        FramePacingInput pace{now, lastDraw, 0.0f, WindowVisible(graphics.device().Window()), engine.time().targetFrameRate(),
-                              lastInput};
+        FramePacingInput pace{
+            now, lastDraw, 0.0f, WindowVisible(graphics.device().Window()), engine.time().targetFrameRate(), lastInput};
         Color background;
         if (pace.visible) {
             background = SceneRenderer::Collect(engine, graphics);
-            pace.change = watch.lostFrame || !wasVisible || !shown ? std::numeric_limits<float>::infinity()
-                                                             : graphics.drawList().DistanceFrom(*shown, background.ToSdl());
+            pace.change = watch.lostFrame || !wasVisible || !shown
+                              ? std::numeric_limits<float>::infinity()
+                              : graphics.drawList().DistanceFrom(*shown, background.ToSdl());
         }
         wasVisible = pace.visible;
         const FramePacingDecision decision = FramePacer::Decide(pace);

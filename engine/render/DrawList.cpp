@@ -39,7 +39,8 @@ bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
 // shrinks by two or more (which would skip texels and shimmer).
 const SDL_Rect& ChooseSource(const Sprite& sprite, float drawnWidth, float drawnHeight) {
     const SDL_Rect* chosen = &sprite.source;
-    float ratio = std::min(float(sprite.source.w) / std::max(drawnWidth, 1e-3f), float(sprite.source.h) / std::max(drawnHeight, 1e-3f));
+    float ratio = std::min(float(sprite.source.w) / std::max(drawnWidth, 1e-3f),
+                           float(sprite.source.h) / std::max(drawnHeight, 1e-3f));
     for (int level = 0; level < sprite.mipCount && ratio >= 2.0f; ++level) {
         chosen = &sprite.mips[std::size_t(level)];
         ratio *= 0.5f;
@@ -88,7 +89,8 @@ void DrawList::AddSprite(const Sprite& sprite, const SpriteDraw& draw) {
     } else {
         const float c = std::cos(item.angle * kDegToRad), s = std::sin(item.angle * kDegToRad);
         std::array<SDL_FPoint, 4> corners{};
-        const std::array<SDL_FPoint, 4> local{{{-px * w, -py * h}, {(1 - px) * w, -py * h}, {(1 - px) * w, (1 - py) * h}, {-px * w, (1 - py) * h}}};
+        const std::array<SDL_FPoint, 4> local{
+            {{-px * w, -py * h}, {(1 - px) * w, -py * h}, {(1 - px) * w, (1 - py) * h}, {-px * w, (1 - py) * h}}};
         for (std::size_t i = 0; i < 4; ++i)
             corners[i] = {at.x + local[i].x * c - local[i].y * s, at.y + local[i].x * s + local[i].y * c};
         item.bounds = BoundsOf(corners);
@@ -124,7 +126,8 @@ void DrawList::AddNineSlice(const Sprite& sprite, SDL_FRect body, SDL_Color tint
     const Insets& in = sprite.border;
     const Insets& out = sprite.outset;
     // The body must hold the borders that lie inside it; shrink them evenly when it cannot.
-    const float innerX = float(in.left - out.left + in.right - out.right), innerY = float(in.top - out.top + in.bottom - out.bottom);
+    const float innerX = float(in.left - out.left + in.right - out.right),
+                innerY = float(in.top - out.top + in.bottom - out.bottom);
     if (innerX > 0.0f) k = std::min(k, b.w / innerX);
     if (innerY > 0.0f) k = std::min(k, b.h / innerY);
 
@@ -135,24 +138,26 @@ void DrawList::AddNineSlice(const Sprite& sprite, SDL_FRect body, SDL_Color tint
     const int sy[4] = {s.y, s.y + in.top, s.y + s.h - in.bottom, s.y + s.h};
     // Slice edges on whole pixels: rounded separately, neighbouring slices would overlap or
     // leave a gap, which shows as a line through translucent panels.
-    const float dx[4] = {std::round(d.x), std::round(d.x + float(in.left) * k), std::round(d.x + d.w - float(in.right) * k),
-                         std::round(d.x + d.w)};
-    const float dy[4] = {std::round(d.y), std::round(d.y + float(in.top) * k), std::round(d.y + d.h - float(in.bottom) * k),
-                         std::round(d.y + d.h)};
+    const float dx[4] = {std::round(d.x), std::round(d.x + float(in.left) * k),
+                         std::round(d.x + d.w - float(in.right) * k), std::round(d.x + d.w)};
+    const float dy[4] = {std::round(d.y), std::round(d.y + float(in.top) * k),
+                         std::round(d.y + d.h - float(in.bottom) * k), std::round(d.y + d.h)};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
             AddQuad(sprite, {sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]},
                     {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]}, tint, z);
 }
 
-void DrawList::AddLinearFill(const Sprite& sprite, SDL_FRect body, float fill, SDL_Color tint, float z, DrawSpace space) {
+void DrawList::AddLinearFill(const Sprite& sprite, SDL_FRect body, float fill, SDL_Color tint, float z,
+                             DrawSpace space) {
     fill = std::clamp(std::isnan(fill) ? 0.0f : fill, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
     body.w *= fill;
     AddNineSlice(sprite, body, tint, z, space);
 }
 
-void DrawList::AddRadialFill(const Sprite& sprite, SDL_FRect rect, float fill, SDL_Color tint, float z, DrawSpace space) {
+void DrawList::AddRadialFill(const Sprite& sprite, SDL_FRect rect, float fill, SDL_Color tint, float z,
+                             DrawSpace space) {
     if (!sprite.Valid()) return;
     fill = std::clamp(std::isnan(fill) ? 0.0f : fill, 0.0f, 1.0f);
     const SDL_FRect r = RectToScreen(rect, space);
@@ -165,7 +170,8 @@ void DrawList::AddRadialFill(const Sprite& sprite, SDL_FRect rect, float fill, S
     const float a = std::atan2(hw, hh);
     const std::array<float, 4> cornerAngle{a, std::numbers::pi_v<float> - a, std::numbers::pi_v<float> + a,
                                            2.0f * std::numbers::pi_v<float> - a};
-    const std::array<SDL_FPoint, 4> corner{{{c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}, {c.x - hw, c.y - hh}}};
+    const std::array<SDL_FPoint, 4> corner{
+        {{c.x + hw, c.y - hh}, {c.x + hw, c.y + hh}, {c.x - hw, c.y + hh}, {c.x - hw, c.y - hh}}};
     auto boundary = [&](float angle) {
         const float dx = std::sin(angle), dy = -std::cos(angle);
         const float tx = std::abs(dx) > 1e-6f ? hw / std::abs(dx) : 1e30f;
@@ -220,7 +226,8 @@ void DrawList::AddRect(SDL_FRect rect, SDL_Color color, float z, DrawSpace space
     const SDL_FRect r = RectToScreen(rect, space);
     if (r.w <= 0.0f || r.h <= 0.0f) return;
     const SDL_FPoint a{r.x, r.y}, b{r.x + r.w, r.y}, c{r.x + r.w, r.y + r.h}, d{r.x, r.y + r.h};
-    const std::array<SDL_Vertex, 6> v{{{a, color, {}}, {b, color, {}}, {c, color, {}}, {a, color, {}}, {c, color, {}}, {d, color, {}}}};
+    const std::array<SDL_Vertex, 6> v{
+        {{a, color, {}}, {b, color, {}}, {c, color, {}}, {a, color, {}}, {c, color, {}}, {d, color, {}}}};
     AddTriangles(nullptr, v, z);
 }
 
@@ -283,7 +290,8 @@ std::vector<std::uint32_t> DrawList::BatchOrder(const std::vector<std::uint32_t>
             if (taken[j]) continue;
             ++scanned;
             const Item& candidate = _items[depthOrder[j]];
-            const bool free = std::none_of(skipped.begin(), skipped.end(), [&](const SDL_FRect& r) { return Overlap(r, candidate.bounds); });
+            const bool free = std::none_of(skipped.begin(), skipped.end(),
+                                           [&](const SDL_FRect& r) { return Overlap(r, candidate.bounds); });
             if (candidate.texture == first.texture && candidate.kind == first.kind && free) {
                 taken[j] = 1;
                 out.push_back(depthOrder[j]);
@@ -325,8 +333,9 @@ float DrawList::DistanceFrom(const Snapshot& shown, SDL_Color background) const 
         const Item& now = _items[i];
         const Item& was = shown._items[i];
         if (now.kind != was.kind || now.z != was.z || !same(now.tint, was.tint)) return kOther;
-        if (now.texture ? now.texture->Identity() != shown._textures[i] || now.texture->Revision() != shown._revisions[i]
-                        : shown._textures[i] != nullptr)
+        if (now.texture
+                ? now.texture->Identity() != shown._textures[i] || now.texture->Revision() != shown._revisions[i]
+                : shown._textures[i] != nullptr)
             return kOther;
         if (Mode(now.texture) != shown._modes[i]) return kOther;
         if (now.kind == Kind::Quad) {
@@ -340,15 +349,17 @@ float DrawList::DistanceFrom(const Snapshot& shown, SDL_Color background) const 
             // A turn moves the far corners by the angle times the size.
             if (now.angle != was.angle || now.centre.x != was.centre.x || now.centre.y != was.centre.y) {
                 const float reach = std::max(std::abs(now.dest.w), std::abs(now.dest.h)) * 1.5f;
-                moved = std::max(moved, std::abs(now.angle - was.angle) * kDegToRad * reach + std::abs(now.centre.x - was.centre.x) +
-                                            std::abs(now.centre.y - was.centre.y));
+                moved =
+                    std::max(moved, std::abs(now.angle - was.angle) * kDegToRad * reach +
+                                        std::abs(now.centre.x - was.centre.x) + std::abs(now.centre.y - was.centre.y));
             }
         } else {
             if (now.vertexCount != was.vertexCount) return kOther;
             for (std::uint32_t k = 0; k < now.vertexCount; ++k) {
                 const SDL_Vertex& a = _vertices[now.firstVertex + k];
                 const SDL_Vertex& b = shown._vertices[was.firstVertex + k];
-                if (!same(a.color, b.color) || a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y) return kOther;
+                if (!same(a.color, b.color) || a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y)
+                    return kOther;
                 move(a.position.x, b.position.x);
                 move(a.position.y, b.position.y);
             }
@@ -367,14 +378,14 @@ FlushStats DrawList::Flush(RenderDevice& device) {
     order.reserve(_items.size());
     for (std::uint32_t i = 0; i < _items.size(); ++i) {
         const Item& item = _items[i];
-        const bool visible = item.tint.a > 0 && item.bounds.w > 0.0f && item.bounds.h > 0.0f && Overlap(item.bounds, screen);
-        if (visible)
-            order.push_back(i);
-        else
-            ++stats.culled;
+        const bool visible =
+            item.tint.a > 0 && item.bounds.w > 0.0f && item.bounds.h > 0.0f && Overlap(item.bounds, screen);
+        if (visible) order.push_back(i);
+        else ++stats.culled;
     }
     // Far (large z) first; stable so equal depths keep their submission order.
-    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return _items[a].z > _items[b].z; });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return _items[a].z > _items[b].z; });
     if (_batching && order.size() > 2) order = BatchOrder(order);
 
     std::vector<SDL_Vertex> pending;
@@ -403,7 +414,8 @@ FlushStats DrawList::Flush(RenderDevice& device) {
         if (item.kind == Kind::Geometry) {
             if (!pending.empty() && pendingTexture != item.texture) flushGeometry();
             pendingTexture = item.texture;
-            pending.insert(pending.end(), _vertices.begin() + item.firstVertex, _vertices.begin() + item.firstVertex + item.vertexCount);
+            pending.insert(pending.end(), _vertices.begin() + item.firstVertex,
+                           _vertices.begin() + item.firstVertex + item.vertexCount);
             continue;
         }
         flushGeometry();
@@ -417,8 +429,9 @@ FlushStats DrawList::Flush(RenderDevice& device) {
         if (item.angle == 0.0f && item.flip == SDL_FLIP_NONE) {
             // The size in whole pixels the software renderer gives the draw.
             const SDL_Point size{std::max(int(item.dest.w), 1), std::max(int(item.dest.h), 1)};
-            const Texture* copy =
-                copies && (size.x != item.source.w || size.y != item.source.h) ? copies->Find(*item.texture, item.source, size) : nullptr;
+            const Texture* copy = copies && (size.x != item.source.w || size.y != item.source.h)
+                                      ? copies->Find(*item.texture, item.source, size)
+                                      : nullptr;
             if (copy) {
                 SDL_Texture* stretched = copy->Raw();
                 SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -432,8 +445,7 @@ FlushStats DrawList::Flush(RenderDevice& device) {
             } else {
                 SDL_RenderCopyF(renderer, raw, &item.source, &item.dest);
             }
-        } else
-            SDL_RenderCopyExF(renderer, raw, &item.source, &item.dest, double(item.angle), &item.centre, item.flip);
+        } else SDL_RenderCopyExF(renderer, raw, &item.source, &item.dest, double(item.angle), &item.centre, item.flip);
     }
     flushGeometry();
     Clear();

@@ -41,10 +41,10 @@ struct SpriteDraw {
 };
 
 struct FlushStats {
-    int submitted = 0;   // items in the list
-    int drawn = 0;       // items drawn
-    int culled = 0;      // off screen or fully transparent
-    int batches = 0;     // runs of consecutive items sharing one texture (untextured shapes share "none")
+    int submitted = 0;  // items in the list
+    int drawn = 0;      // items drawn
+    int culled = 0;     // off screen or fully transparent
+    int batches = 0;    // runs of consecutive items sharing one texture (untextured shapes share "none")
     int geometryCalls = 0;
 };
 
@@ -64,7 +64,8 @@ public:
     // corner); the sprite's outset (a shadow) reaches beyond the body. Corners keep their
     // source size (one logical pixel per source pixel, or pixelsPerUnit in the world) and
     // shrink evenly when the body is smaller than the borders.
-    void AddNineSlice(const Sprite& sprite, SDL_FRect body, SDL_Color tint, float z, DrawSpace space = DrawSpace::Screen);
+    void AddNineSlice(const Sprite& sprite, SDL_FRect body, SDL_Color tint, float z,
+                      DrawSpace space = DrawSpace::Screen);
     // A horizontal bar filled from the left: the nine-slice over the first `fill` (0..1) of
     // `body`.
     void AddLinearFill(const Sprite& sprite, SDL_FRect body, float fill, SDL_Color tint, float z,

@@ -21,7 +21,9 @@ constexpr int kCellHeight = kCellGlyphHeight + kPad;
 constexpr int kColumns = kPageWidth / kCellWidth;
 constexpr int kRows = kPageHeight / kCellHeight;
 
-bool IsJoiningMark(char32_t cp) { return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E || cp == 0x20E3 || (cp >= 0xE0020 && cp <= 0xE007F); }
+bool IsJoiningMark(char32_t cp) {
+    return cp == 0x200D || cp == 0xFE0F || cp == 0xFE0E || cp == 0x20E3 || (cp >= 0xE0020 && cp <= 0xE007F);
+}
 
 }  // namespace
 
@@ -112,10 +114,11 @@ std::vector<EmojiResolution> EmojiAtlas::Register(const std::vector<EmojiEntry>&
             break;
         }
         if (resolution.candidateIndex < 0)
-            Log::Warning("emoji art '" + entry.name + "': the emoji font draws none of its " + std::to_string(entry.candidates.size()) +
-                         " candidates");
+            Log::Warning("emoji art '" + entry.name + "': the emoji font draws none of its " +
+                         std::to_string(entry.candidates.size()) + " candidates");
         else if (resolution.candidateIndex > 0)
-            Log::Info("emoji art '" + entry.name + "' uses fallback candidate " + std::to_string(resolution.candidateIndex));
+            Log::Info("emoji art '" + entry.name + "' uses fallback candidate " +
+                      std::to_string(resolution.candidateIndex));
         result.push_back(std::move(resolution));
     }
     return result;

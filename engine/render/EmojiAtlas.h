@@ -29,7 +29,7 @@ struct EmojiEntry {
 
 struct EmojiResolution {
     std::string name;
-    std::string sequence;    // the sequence used; empty when none rendered
+    std::string sequence;     // the sequence used; empty when none rendered
     int candidateIndex = -1;  // 0 = the preferred one; -1 = missing
 };
 

@@ -11,7 +11,9 @@ Image::Image(int width, int height) {
     if (width <= 0 || height <= 0)
         throw RenderError("image size must be positive, got " + std::to_string(width) + "x" + std::to_string(height));
     _surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!_surface) throw RenderError(SdlFailure("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " image"));
+    if (!_surface)
+        throw RenderError(
+            SdlFailure("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " image"));
     SDL_SetSurfaceBlendMode(_surface.get(), SDL_BLENDMODE_NONE);
     for (int y = 0; y < height; ++y) std::memset(Row(y), 0, std::size_t(width) * 4);
 }
@@ -40,7 +42,8 @@ void Image::SetPixel(int x, int y, SDL_Color color) {
 }
 
 std::uint32_t* Image::Row(int y) {
-    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(_surface->pixels) + std::ptrdiff_t(y) * _surface->pitch);
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(_surface->pixels) +
+                                            std::ptrdiff_t(y) * _surface->pitch);
 }
 
 const std::uint32_t* Image::Row(int y) const {

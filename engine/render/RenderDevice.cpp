@@ -13,7 +13,8 @@ namespace {
 // the video subsystem is first initialised.
 unsigned PrepareVideo(const RenderDeviceOptions& options) {
     // An explicit choice beats the SDL_VIDEODRIVER variable, which plain hints do not.
-    if (!options.videoDriver.empty()) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str(), SDL_HINT_OVERRIDE);
+    if (!options.videoDriver.empty())
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str(), SDL_HINT_OVERRIDE);
     // Linear filtering by default: emoji and panels are scaled, nearest sampling looks torn.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     return SdlSession::Video;
@@ -24,7 +25,8 @@ SDL_Point InitialWindowSize(const RenderDeviceOptions& options) {
     SDL_Point size{options.logicalWidth, options.logicalHeight};
     SDL_Rect usable;
     if (!options.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-        const float fit = std::min({1.0f, 0.92f * float(usable.h) / float(size.y), 0.92f * float(usable.w) / float(size.x)});
+        const float fit =
+            std::min({1.0f, 0.92f * float(usable.h) / float(size.y), 0.92f * float(usable.w) / float(size.x)});
         size.x = std::max(1, int(float(size.x) * fit));
         size.y = std::max(1, int(float(size.y) * fit));
     }
@@ -41,7 +43,8 @@ RenderDevice::RenderDevice(const RenderDeviceOptions& options)
     const SDL_Point size = InitialWindowSize(_options);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= _options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    _window.reset(SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags));
+    _window.reset(SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                   size.y, flags));
     if (!_window)
         throw RenderError(SdlFailure(std::string("cannot create a window with video driver '") +
                                      (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + "'"));
@@ -68,10 +71,13 @@ RenderDevice::~RenderDevice() {
 void RenderDevice::CreateRenderer() {
     const Uint32 vsync = _options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (_options.renderer == RendererKind::Accelerated) {
-        _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
-        if (!_renderer) Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), using the software renderer");
+        _renderer.reset(
+            SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync));
+        if (!_renderer)
+            Log::Info(std::string("no accelerated renderer (") + SDL_GetError() + "), using the software renderer");
     }
-    if (!_renderer) _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    if (!_renderer)
+        _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
     if (!_renderer) throw RenderError(SdlFailure("cannot create a renderer"));
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(_renderer.get(), &info);
@@ -81,10 +87,11 @@ void RenderDevice::CreateRenderer() {
 }
 
 void RenderDevice::CreateTarget() {
-    _target = SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _options.logicalWidth,
-                                _options.logicalHeight);
+    _target = SDL_CreateTexture(_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                _options.logicalWidth, _options.logicalHeight);
     if (!_target) throw RenderError(SdlFailure("cannot create the offscreen frame texture"));
-    if (SDL_SetRenderTarget(_renderer.get(), _target) != 0) throw RenderError(SdlFailure("cannot draw into the offscreen frame"));
+    if (SDL_SetRenderTarget(_renderer.get(), _target) != 0)
+        throw RenderError(SdlFailure("cannot draw into the offscreen frame"));
 }
 
 SDL_Point RenderDevice::OutputSize() const {
@@ -108,7 +115,8 @@ bool RenderDevice::ScreenFillsOutput() const {
     float sx = 1.0f, sy = 1.0f;
     SDL_RenderGetScale(_renderer.get(), &sx, &sy);
     const SDL_Point out = OutputSize();
-    return viewport.x <= 0 && viewport.y <= 0 && float(viewport.w) * sx >= float(out.x) && float(viewport.h) * sy >= float(out.y);
+    return viewport.x <= 0 && viewport.y <= 0 && float(viewport.w) * sx >= float(out.x) &&
+           float(viewport.h) * sy >= float(out.y);
 }
 
 void RenderDevice::BeginFrame(SDL_Color background, SDL_Color letterbox) {
@@ -133,10 +141,8 @@ void RenderDevice::BeginFrame(SDL_Color background, SDL_Color letterbox) {
 }
 
 void RenderDevice::EndFrame() {
-    if (_options.headless)
-        SDL_RenderFlush(_renderer.get());
-    else
-        SDL_RenderPresent(_renderer.get());
+    if (_options.headless) SDL_RenderFlush(_renderer.get());
+    else SDL_RenderPresent(_renderer.get());
 }
 
 Image RenderDevice::ReadPixels() const {
@@ -146,8 +152,8 @@ Image RenderDevice::ReadPixels() const {
     // SDL reads only the letterboxed viewport; asking for the whole drawable places it at its
     // true offset and leaves the bars black.
     const SDL_Rect all{0, 0, size.x, size.y};
-    if (SDL_RenderReadPixels(_renderer.get(), _options.headless ? nullptr : &all, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
-                             surface->pitch) != 0)
+    if (SDL_RenderReadPixels(_renderer.get(), _options.headless ? nullptr : &all, SDL_PIXELFORMAT_ARGB8888,
+                             surface->pixels, surface->pitch) != 0)
         throw RenderError(SdlFailure("cannot read the frame back"));
     // The frame is opaque; renderers may leave the alpha of the back buffer undefined.
     for (int y = 0; y < size.y; ++y)
@@ -163,7 +169,8 @@ Letterbox LetterboxFor(SDL_Point drawableSize, SDL_Point logicalSize) {
     // pixels.
     const float want = float(logicalSize.x) / float(logicalSize.y);
     const float real = float(drawableSize.x) / float(drawableSize.y);
-    if (std::fabs(want - real) < 0.0001f) return {{0, 0, drawableSize.x, drawableSize.y}, float(drawableSize.x) / float(logicalSize.x)};
+    if (std::fabs(want - real) < 0.0001f)
+        return {{0, 0, drawableSize.x, drawableSize.y}, float(drawableSize.x) / float(logicalSize.x)};
     if (want > real) {
         // A narrower window: full width, bars above and below.
         const float scale = float(drawableSize.x) / float(logicalSize.x);
@@ -176,7 +183,8 @@ Letterbox LetterboxFor(SDL_Point drawableSize, SDL_Point logicalSize) {
     return {{(drawableSize.x - w) / 2, 0, w, drawableSize.y}, scale};
 }
 
-SDL_FPoint WindowPointToLogical(SDL_Point windowSize, SDL_Point drawableSize, SDL_Point logicalSize, SDL_FPoint windowPoint) {
+SDL_FPoint WindowPointToLogical(SDL_Point windowSize, SDL_Point drawableSize, SDL_Point logicalSize,
+                                SDL_FPoint windowPoint) {
     if (windowSize.x <= 0 || windowSize.y <= 0) return windowPoint;  // a minimised window
     const Letterbox box = LetterboxFor(drawableSize, logicalSize);
     const float px = windowPoint.x * float(drawableSize.x) / float(windowSize.x);
@@ -188,7 +196,8 @@ SDL_FPoint RenderDevice::WindowToLogical(float windowX, float windowY) const {
     if (_options.headless) return {windowX, windowY};
     SDL_Point window{0, 0};
     SDL_GetWindowSize(_window.get(), &window.x, &window.y);
-    return WindowPointToLogical(window, OutputSize(), {_options.logicalWidth, _options.logicalHeight}, {windowX, windowY});
+    return WindowPointToLogical(window, OutputSize(), {_options.logicalWidth, _options.logicalHeight},
+                                {windowX, windowY});
 }
 
 SDL_FPoint RenderDevice::EventToLogical(const SDL_Event& event) const {

@@ -51,7 +51,8 @@ Letterbox LetterboxFor(SDL_Point drawableSize, SDL_Point logicalSize);
 // A window point in logical pixels. Window points (mouse positions, window sizes) are screen
 // coordinates; on a high-DPI screen the drawable has more pixels than that. Points in the bars
 // fall outside 0..logical size.
-SDL_FPoint WindowPointToLogical(SDL_Point windowSize, SDL_Point drawableSize, SDL_Point logicalSize, SDL_FPoint windowPoint);
+SDL_FPoint WindowPointToLogical(SDL_Point windowSize, SDL_Point drawableSize, SDL_Point logicalSize,
+                                SDL_FPoint windowPoint);
 
 class RenderDevice {
 public:

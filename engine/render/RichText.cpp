@@ -45,8 +45,7 @@ std::vector<RichSpan> RichText::Parse(std::string_view markup) {
         const bool bold = boldDepth > 0;
         if (!spans.empty() && spans.back().bold == bold && SameColor(spans.back().color, color))
             spans.back().text += current;
-        else
-            spans.push_back({current, color, bold});
+        else spans.push_back({current, color, bold});
         current.clear();
     };
 

@@ -8,7 +8,9 @@ namespace engine {
 
 std::size_t ScaledCopyCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<const void*>{}(k.texture);
-    auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    auto mix = [&h](std::uint64_t v) {
+        h ^= std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    };
     mix(k.revision);
     mix((std::uint64_t(std::uint32_t(k.source.x)) << 32) | std::uint32_t(k.source.y));
     mix((std::uint64_t(std::uint32_t(k.source.w)) << 32) | std::uint32_t(k.source.h));
@@ -50,7 +52,8 @@ const Texture* ScaledCopyCache::Find(const Texture& texture, const SDL_Rect& sou
     const std::size_t pixels = std::size_t(size.x) * std::size_t(size.y);
     if (previous + 1 != _frame || _pixels + pixels > kMaxPixels) return nullptr;
     Uint32 format = 0;
-    if (SDL_QueryTexture(texture.Raw(), &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+    if (SDL_QueryTexture(texture.Raw(), &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+        return nullptr;
     entry.copy = MakeCopy(texture, source, size);
     if (!entry.copy) return nullptr;
     _pixels += pixels;
@@ -79,7 +82,8 @@ Texture ScaledCopyCache::MakeCopy(const Texture& texture, const SDL_Rect& source
     SDL_SetTextureAlphaMod(raw, 255);
     SDL_Texture* frame = SDL_GetRenderTarget(renderer);
     const SDL_Rect whole{0, 0, size.x, size.y};
-    const bool drawn = SDL_SetRenderTarget(renderer, copy.Raw()) == 0 && SDL_RenderCopy(renderer, raw, &source, &whole) == 0;
+    const bool drawn =
+        SDL_SetRenderTarget(renderer, copy.Raw()) == 0 && SDL_RenderCopy(renderer, raw, &source, &whole) == 0;
     SDL_SetRenderTarget(renderer, frame);
     SDL_SetTextureBlendMode(raw, blend);
     SDL_SetTextureColorMod(raw, r, g, b);

@@ -43,8 +43,9 @@ private:
         SDL_Rect source;
         SDL_Point size;
         friend bool operator==(const Key& a, const Key& b) {
-            return a.texture == b.texture && a.revision == b.revision && a.source.x == b.source.x && a.source.y == b.source.y &&
-                   a.source.w == b.source.w && a.source.h == b.source.h && a.size.x == b.size.x && a.size.y == b.size.y;
+            return a.texture == b.texture && a.revision == b.revision && a.source.x == b.source.x &&
+                   a.source.y == b.source.y && a.source.w == b.source.w && a.source.h == b.source.h &&
+                   a.size.x == b.size.x && a.size.y == b.size.y;
         }
     };
     struct KeyHash {

@@ -63,7 +63,8 @@ int CheckedSize(int v, const char* what) {
     return v;
 }
 
-const Sprite& Register(TextureCache& cache, const std::string& name, const Image& image, Insets border = {}, Insets outset = {}) {
+const Sprite& Register(TextureCache& cache, const std::string& name, const Image& image, Insets border = {},
+                       Insets outset = {}) {
     Texture& texture = cache.AddTexture(name, Texture::FromImage(cache.Device(), image));
     Sprite sprite = Sprite::Whole(name, texture);
     sprite.border = border;
@@ -78,7 +79,8 @@ Insets ShapeTextures::PanelOutset(const PanelStyle& style) {
     const float blur = std::max(style.shadowBlur, 0.0f);
     const bool shadow = style.shadowColor.a > 0;
     auto side = [&](float shift) { return 1 + (shadow ? int(std::ceil(std::max(0.0f, blur + shift))) : 0); };
-    return {side(-style.shadowOffset.x), side(-style.shadowOffset.y), side(style.shadowOffset.x), side(style.shadowOffset.y)};
+    return {side(-style.shadowOffset.x), side(-style.shadowOffset.y), side(style.shadowOffset.x),
+            side(style.shadowOffset.y)};
 }
 
 Image ShapeTextures::Panel(const PanelStyle& style) {
@@ -99,7 +101,8 @@ Image ShapeTextures::Panel(const PanelStyle& style) {
             const float d = RoundedBoxDistance(px, py, halfW, halfH, radius);
             Rgba pixel{};
             if (shadow.a > 0.0f) {
-                const float ds = RoundedBoxDistance(px - style.shadowOffset.x, py - style.shadowOffset.y, halfW, halfH, radius);
+                const float ds =
+                    RoundedBoxDistance(px - style.shadowOffset.x, py - style.shadowOffset.y, halfW, halfH, radius);
                 const float cover = blur > 0.0f ? 1.0f - Smoothstep(-blur * 0.5f, blur, ds) : EdgeCoverage(ds);
                 pixel = WithAlpha(shadow, cover);
             }
@@ -130,8 +133,8 @@ const Sprite& ShapeTextures::AddPanel(TextureCache& cache, const std::string& na
     return Register(cache, name, Panel(style), border, out);
 }
 
-const Sprite& ShapeTextures::AddBar(TextureCache& cache, const std::string& name, int width, int height, SDL_Color fill, SDL_Color border,
-                                    float borderWidth) {
+const Sprite& ShapeTextures::AddBar(TextureCache& cache, const std::string& name, int width, int height, SDL_Color fill,
+                                    SDL_Color border, float borderWidth) {
     PanelStyle style;
     style.width = width;
     style.height = height;
@@ -152,15 +155,16 @@ Image ShapeTextures::Circle(int diameter, SDL_Color fill, SDL_Color border, floa
             const float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
             const float d = std::sqrt(dx * dx + dy * dy) - (r - 0.5f);
             Rgba body = f;
-            if (borderWidth > 0.0f && b.a > 0.0f) body = Over(WithAlpha(b, std::clamp(d + borderWidth + 0.5f, 0.0f, 1.0f)), body);
+            if (borderWidth > 0.0f && b.a > 0.0f)
+                body = Over(WithAlpha(b, std::clamp(d + borderWidth + 0.5f, 0.0f, 1.0f)), body);
             image.Row(y)[x] = Image::Pack(ToColor(WithAlpha(body, EdgeCoverage(d))));
         }
     }
     return image;
 }
 
-const Sprite& ShapeTextures::AddCircle(TextureCache& cache, const std::string& name, int diameter, SDL_Color fill, SDL_Color border,
-                                       float borderWidth) {
+const Sprite& ShapeTextures::AddCircle(TextureCache& cache, const std::string& name, int diameter, SDL_Color fill,
+                                       SDL_Color border, float borderWidth) {
     return Register(cache, name, Circle(diameter, fill, border, borderWidth));
 }
 
@@ -168,11 +172,13 @@ Image ShapeTextures::Ring(int diameter, float thickness, SDL_Color color) {
     return ProgressRing(diameter, thickness, 1.0f, color, color);
 }
 
-const Sprite& ShapeTextures::AddRing(TextureCache& cache, const std::string& name, int diameter, float thickness, SDL_Color color) {
+const Sprite& ShapeTextures::AddRing(TextureCache& cache, const std::string& name, int diameter, float thickness,
+                                     SDL_Color color) {
     return Register(cache, name, Ring(diameter, thickness, color));
 }
 
-Image ShapeTextures::ProgressRing(int diameter, float thickness, float fill, SDL_Color fillColor, SDL_Color trackColor) {
+Image ShapeTextures::ProgressRing(int diameter, float thickness, float fill, SDL_Color fillColor,
+                                  SDL_Color trackColor) {
     CheckedSize(diameter, "ring diameter");
     fill = std::clamp(std::isnan(fill) ? 0.0f : fill, 0.0f, 1.0f);
     Image image(diameter, diameter);
@@ -194,7 +200,8 @@ Image ShapeTextures::ProgressRing(int diameter, float thickness, float fill, SDL
             } else if (fill > 0.0f) {
                 for (int sy = 0; sy < kSamples; ++sy) {
                     for (int sx = 0; sx < kSamples; ++sx) {
-                        const float ax = dx - 0.5f + (float(sx) + 0.5f) / kSamples, ay = dy - 0.5f + (float(sy) + 0.5f) / kSamples;
+                        const float ax = dx - 0.5f + (float(sx) + 0.5f) / kSamples,
+                                    ay = dy - 0.5f + (float(sy) + 0.5f) / kSamples;
                         float angle = std::atan2(ax, -ay);  // clockwise from straight up
                         if (angle < 0.0f) angle += kTau;
                         if (angle <= end) filled += 1.0f;
@@ -208,14 +215,15 @@ Image ShapeTextures::ProgressRing(int diameter, float thickness, float fill, SDL
     return image;
 }
 
-const Sprite& ShapeTextures::AddProgressRing(TextureCache& cache, const std::string& name, int diameter, float thickness, float fill,
-                                             SDL_Color fillColor, SDL_Color trackColor) {
+const Sprite& ShapeTextures::AddProgressRing(TextureCache& cache, const std::string& name, int diameter,
+                                             float thickness, float fill, SDL_Color fillColor, SDL_Color trackColor) {
     return Register(cache, name, ProgressRing(diameter, thickness, fill, fillColor, trackColor));
 }
 
 Image ShapeTextures::Checker(const CheckerStyle& style) {
     const int w = CheckedSize(style.width, "floor width"), h = CheckedSize(style.height, "floor height");
-    if (!(style.tile >= 2.0f) || !(style.tileAspect > 0.0f)) throw RenderError("floor tiles must be at least 2 pixels wide");
+    if (!(style.tile >= 2.0f) || !(style.tileAspect > 0.0f))
+        throw RenderError("floor tiles must be at least 2 pixels wide");
     Image image(w, h);
     const Rgba a = ToRgba(style.a), b = ToRgba(style.b), grout = ToRgba(style.grout);
     const float tw = style.tile, th = style.tile * style.tileAspect;
@@ -303,8 +311,8 @@ Image ShapeTextures::Gradient(int width, int height, SDL_Color from, SDL_Color t
     return image;
 }
 
-const Sprite& ShapeTextures::AddGradient(TextureCache& cache, const std::string& name, int width, int height, SDL_Color from, SDL_Color to,
-                                         GradientKind kind) {
+const Sprite& ShapeTextures::AddGradient(TextureCache& cache, const std::string& name, int width, int height,
+                                         SDL_Color from, SDL_Color to, GradientKind kind) {
     return Register(cache, name, Gradient(width, height, from, to, kind));
 }
 

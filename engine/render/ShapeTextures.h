@@ -16,7 +16,7 @@ namespace engine {
 class TextureCache;
 
 struct PanelStyle {
-    int width = 96;   // body size in pixels, without the shadow
+    int width = 96;  // body size in pixels, without the shadow
     int height = 96;
     float radius = 20.0f;
     SDL_Color fill{255, 248, 236, 255};
@@ -31,13 +31,13 @@ struct PanelStyle {
 struct CheckerStyle {
     int width = 540;
     int height = 960;
-    float tile = 60.0f;        // tile width in pixels
-    float tileAspect = 1.0f;   // tile height / width; below 1 the floor looks seen at an angle
+    float tile = 60.0f;       // tile width in pixels
+    float tileAspect = 1.0f;  // tile height / width; below 1 the floor looks seen at an angle
     SDL_Color a{240, 222, 196, 255};
     SDL_Color b{226, 200, 166, 255};
     SDL_Color grout{0, 0, 0, 0};
     float groutWidth = 0.0f;
-    bool diamond = false;      // tiles turned 45°
+    bool diamond = false;  // tiles turned 45°
 };
 
 enum class GradientKind { Vertical, Horizontal, Radial };
@@ -60,12 +60,13 @@ public:
 
     // A full ring (use with DrawList::AddRadialFill for a live progress ring).
     static Image Ring(int diameter, float thickness, SDL_Color color);
-    static const Sprite& AddRing(TextureCache& cache, const std::string& name, int diameter, float thickness, SDL_Color color);
+    static const Sprite& AddRing(TextureCache& cache, const std::string& name, int diameter, float thickness,
+                                 SDL_Color color);
     // A ring filled clockwise from the top through `fill` (0..1) of a turn, the rest in the
     // track colour.
     static Image ProgressRing(int diameter, float thickness, float fill, SDL_Color fillColor, SDL_Color trackColor);
-    static const Sprite& AddProgressRing(TextureCache& cache, const std::string& name, int diameter, float thickness, float fill,
-                                         SDL_Color fillColor, SDL_Color trackColor);
+    static const Sprite& AddProgressRing(TextureCache& cache, const std::string& name, int diameter, float thickness,
+                                         float fill, SDL_Color fillColor, SDL_Color trackColor);
 
     static Image Checker(const CheckerStyle& style);
     static const Sprite& AddChecker(TextureCache& cache, const std::string& name, const CheckerStyle& style);
@@ -73,8 +74,8 @@ public:
     // Vertical: `from` at the top; horizontal: at the left; radial: at the centre, reaching
     // `to` at the edge of the inscribed ellipse (soft shadows and glows).
     static Image Gradient(int width, int height, SDL_Color from, SDL_Color to, GradientKind kind);
-    static const Sprite& AddGradient(TextureCache& cache, const std::string& name, int width, int height, SDL_Color from,
-                                     SDL_Color to, GradientKind kind);
+    static const Sprite& AddGradient(TextureCache& cache, const std::string& name, int width, int height,
+                                     SDL_Color from, SDL_Color to, GradientKind kind);
 };
 
 }  // namespace engine

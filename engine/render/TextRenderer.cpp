@@ -19,7 +19,9 @@ namespace {
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 512;
 
-std::size_t HashCombine(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2)); }
+std::size_t HashCombine(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2));
+}
 
 struct TextKey {
     std::string text;
@@ -97,7 +99,7 @@ private:
 };
 
 struct ShapedRun {
-    std::string content;           // text, or the emoji sequence
+    std::string content;            // text, or the emoji sequence
     const Sprite* glyph = nullptr;  // emoji atlas picture (stable for the atlas' lifetime)
     bool bold = false;
     SDL_FRect dest{};
@@ -126,8 +128,13 @@ struct Token {
 
 struct TextRenderer::Impl {
     Impl(RenderDevice& d, EmojiAtlas* e, std::size_t capacity, std::string regular, std::string bold)
-        : device(d), emoji(e), fonts(SdlSession::Fonts), regularPath(std::move(regular)), boldPath(std::move(bold)),
-          textures(capacity), layouts(capacity) {
+        : device(d),
+          emoji(e),
+          fonts(SdlSession::Fonts),
+          regularPath(std::move(regular)),
+          boldPath(std::move(bold)),
+          textures(capacity),
+          layouts(capacity) {
         Font(24, false);  // fail early, naming the file, when a font is missing
         Font(24, true);
     }
@@ -187,7 +194,8 @@ struct TextRenderer::Impl {
 ShapedLayout TextRenderer::Impl::Shape(std::string_view text, const TextStyle& style, int size) {
     ShapedLayout out;
     if (text.empty()) return out;
-    std::vector<RichSpan> spans = style.rich ? RichText::Parse(text) : std::vector<RichSpan>{RichSpan{std::string(text), {}, false}};
+    std::vector<RichSpan> spans =
+        style.rich ? RichText::Parse(text) : std::vector<RichSpan>{RichSpan{std::string(text), {}, false}};
 
     TTF_Font* regular = Font(size, style.bold);
     const float fontHeight = float(TTF_FontHeight(regular));
@@ -211,7 +219,8 @@ ShapedLayout TextRenderer::Impl::Shape(std::string_view text, const TextStyle& s
             if (segment.emoji) {
                 const Sprite* glyph = emoji ? emoji->Glyph(segment.text) : nullptr;
                 if (glyph) {
-                    const float w = std::round(emojiHeight * float(glyph->source.w) / float(std::max(glyph->source.h, 1)));
+                    const float w =
+                        std::round(emojiHeight * float(glyph->source.w) / float(std::max(glyph->source.h, 1)));
                     tokens.push_back({TokenKind::Emoji, segment.text, si, w, glyph});
                     continue;
                 }
@@ -245,7 +254,8 @@ ShapedLayout TextRenderer::Impl::Shape(std::string_view text, const TextStyle& s
     float x = 0.0f;
     bool wrapped = false;  // the current line was started by wrapping, not by '\n'
     auto hasContent = [&] {
-        return std::any_of(lines.back().begin(), lines.back().end(), [](const Token& t) { return t.kind != TokenKind::Space; });
+        return std::any_of(lines.back().begin(), lines.back().end(),
+                           [](const Token& t) { return t.kind != TokenKind::Space; });
     };
     auto newLine = [&](bool byWrap) {
         while (!lines.back().empty() && lines.back().back().kind == TokenKind::Space) lines.back().pop_back();
@@ -285,7 +295,8 @@ ShapedLayout TextRenderer::Impl::Shape(std::string_view text, const TextStyle& s
                             TTF_Font* font = Font(size, spanBold(piece.span));
                             const std::size_t cut = FittingPrefix(font, piece.text, wrap - x);
                             if (cut < piece.text.size()) {
-                                Token head{TokenKind::Word, piece.text.substr(0, cut), piece.span, Width(font, piece.text.substr(0, cut))};
+                                Token head{TokenKind::Word, piece.text.substr(0, cut), piece.span,
+                                           Width(font, piece.text.substr(0, cut))};
                                 lines.back().push_back(head);
                                 newLine(true);
                                 piece.text.remove_prefix(cut);
@@ -333,7 +344,8 @@ ShapedLayout TextRenderer::Impl::Shape(std::string_view text, const TextStyle& s
             }
             std::string content;
             const std::size_t span = t.span;
-            while (k < line.size() && line[k].span == span && (line[k].kind == TokenKind::Word || line[k].kind == TokenKind::Space)) {
+            while (k < line.size() && line[k].span == span &&
+                   (line[k].kind == TokenKind::Word || line[k].kind == TokenKind::Space)) {
                 content.append(line[k].text);
                 ++k;
             }
@@ -369,15 +381,17 @@ ShapedLayout TextRenderer::Impl::Shape(std::string_view text, const TextStyle& s
     return out;
 }
 
-TextRenderer::TextRenderer(RenderDevice& device, EmojiAtlas* emoji, std::size_t cacheCapacity, const std::string& regularFontPath,
-                           const std::string& boldFontPath)
+TextRenderer::TextRenderer(RenderDevice& device, EmojiAtlas* emoji, std::size_t cacheCapacity,
+                           const std::string& regularFontPath, const std::string& boldFontPath)
     : _impl(std::make_unique<Impl>(device, emoji, cacheCapacity, regularFontPath, boldFontPath)) {}
 
 TextRenderer::~TextRenderer() = default;
 
 const ShapedLayout& TextRenderer::Impl::Shaped(std::string_view text, const TextStyle& style, int size) {
-    LayoutKey key{std::string(text), size, Image::Pack(style.color), style.bold, int(style.align),
-                  std::max(0.0f, style.wrapWidth), style.lineSpacing, style.rich};
+    LayoutKey key{std::string(text),        size,
+                  Image::Pack(style.color), style.bold,
+                  int(style.align),         std::max(0.0f, style.wrapWidth),
+                  style.lineSpacing,        style.rich};
     if (const ShapedLayout* shaped = layouts.Find(key, frame)) return *shaped;
     TextStyle normalised = style;
     normalised.wrapWidth = key.wrapWidth;
@@ -451,12 +465,15 @@ void TextRenderer::Submit(DrawList& list, const TextLayout& layout, SDL_FPoint t
             if (run.emoji) continue;
             SDL_Color c = shadow->color;
             c.a = Uint8(unsigned(c.a) * run.color.a / 255);
-            list.AddImage(run.sprite, {topLeft.x + run.dest.x + shadow->offset.x, topLeft.y + run.dest.y + shadow->offset.y, run.dest.w, run.dest.h},
+            list.AddImage(run.sprite,
+                          {topLeft.x + run.dest.x + shadow->offset.x, topLeft.y + run.dest.y + shadow->offset.y,
+                           run.dest.w, run.dest.h},
                           scaled(c), z);
         }
     }
     for (const TextRun& run : layout.runs)
-        list.AddImage(run.sprite, {topLeft.x + run.dest.x, topLeft.y + run.dest.y, run.dest.w, run.dest.h}, scaled(run.color), z);
+        list.AddImage(run.sprite, {topLeft.x + run.dest.x, topLeft.y + run.dest.y, run.dest.w, run.dest.h},
+                      scaled(run.color), z);
 }
 
 void TextRenderer::NextFrame() {
@@ -468,6 +485,8 @@ void TextRenderer::NextFrame() {
 
 std::size_t TextRenderer::CachedTextures() const { return _impl->textures.Size(); }
 std::size_t TextRenderer::Capacity() const { return _impl->textures.Capacity(); }
-int TextRenderer::LineHeight(int size) const { return TTF_FontLineSkip(_impl->Font(std::clamp(size, kMinSize, kMaxSize), false)); }
+int TextRenderer::LineHeight(int size) const {
+    return TTF_FontLineSkip(_impl->Font(std::clamp(size, kMinSize, kMaxSize), false));
+}
 
 }  // namespace engine

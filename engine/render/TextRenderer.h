@@ -50,7 +50,7 @@ struct TextRun {
 // Valid for the current frame: its textures may be evicted after NextFrame().
 struct TextLayout {
     std::vector<TextRun> runs;
-    float width = 0.0f;   // the wrap width when wrapping, else the longest line
+    float width = 0.0f;  // the wrap width when wrapping, else the longest line
     float height = 0.0f;
     int lines = 0;
 };
@@ -70,7 +70,8 @@ public:
 
     // `emoji` may be null: emoji are then drawn with the text font. Errors name the font file.
     TextRenderer(RenderDevice& device, EmojiAtlas* emoji, std::size_t cacheCapacity = 512,
-                 const std::string& regularFontPath = kRegularFontPath, const std::string& boldFontPath = kBoldFontPath);
+                 const std::string& regularFontPath = kRegularFontPath,
+                 const std::string& boldFontPath = kBoldFontPath);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;

@@ -16,7 +16,8 @@ Texture::Texture(RenderDevice& device, SDL_Texture* texture)
 Texture Texture::FromSurface(RenderDevice& device, SDL_Surface& surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(device.Renderer(), &surface);
     if (!texture)
-        throw RenderError(SdlFailure("cannot create a " + std::to_string(surface.w) + "x" + std::to_string(surface.h) + " texture"));
+        throw RenderError(
+            SdlFailure("cannot create a " + std::to_string(surface.w) + "x" + std::to_string(surface.h) + " texture"));
     return Texture(device, texture);
 }
 
@@ -37,8 +38,11 @@ Texture Texture::FromImage(RenderDevice& device, const Image& image) {
 Texture Texture::Load(RenderDevice& device, const std::string& path) { return FromImage(device, Image::Load(path)); }
 
 Texture Texture::CreateBlank(RenderDevice& device, int width, int height) {
-    SDL_Texture* raw = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!raw) throw RenderError(SdlFailure("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " texture"));
+    SDL_Texture* raw =
+        SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!raw)
+        throw RenderError(
+            SdlFailure("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " texture"));
     Texture texture(device, raw);
     const std::vector<Uint32> clear(std::size_t(width) * std::size_t(height), 0u);
     SDL_UpdateTexture(raw, nullptr, clear.data(), width * 4);
@@ -46,9 +50,11 @@ Texture Texture::CreateBlank(RenderDevice& device, int width, int height) {
 }
 
 Texture Texture::CreateTarget(RenderDevice& device, int width, int height) {
-    SDL_Texture* raw = SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* raw =
+        SDL_CreateTexture(device.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!raw)
-        throw RenderError(SdlFailure("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " target texture"));
+        throw RenderError(
+            SdlFailure("cannot create a " + std::to_string(width) + "x" + std::to_string(height) + " target texture"));
     return Texture(device, raw);
 }
 

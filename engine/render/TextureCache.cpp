@@ -15,7 +15,8 @@ Texture& TextureCache::AddTexture(const std::string& name, Texture texture) {
         auto whole = _sprites.find(name);
         if (whole != _sprites.end()) {
             SDL_Rect& src = whole->second.source;
-            if (whole->second.texture == it->second.get() && src.x == 0 && src.y == 0 && src.w == oldSize.x && src.h == oldSize.y)
+            if (whole->second.texture == it->second.get() && src.x == 0 && src.y == 0 && src.w == oldSize.x &&
+                src.h == oldSize.y)
                 src = {0, 0, it->second->Width(), it->second->Height()};
         }
     }

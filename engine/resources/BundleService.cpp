@@ -10,8 +10,8 @@ BundleLoad BundleService::Load(std::string_view address, unsigned version) const
     const std::string quoted = "content bundle \"" + std::string(address) + "\": ";
     if (address.empty()) return {nullptr, "content bundle: empty address"};
     if (address.find("://") != std::string_view::npos)
-        return {nullptr, quoted + "remote addresses are not supported; an address is a folder under " +
-                             _root.Root().string()};
+        return {nullptr,
+                quoted + "remote addresses are not supported; an address is a folder under " + _root.Root().string()};
     try {
         // Resolving the manifest confines the address: no absolute paths, no "..", no links out.
         const std::filesystem::path manifest =

@@ -31,7 +31,8 @@ ContentBundle::ContentBundle(std::string address, unsigned version, const std::f
         const std::string where = manifest + ": scenes[" + std::to_string(i) + "]";
         if (!scenes[i].is_string()) Fail(where + ": expected the path of a scene file");
         const std::string path = scenes[i].get<std::string>();
-        if (path.size() <= kJson.size() || !path.ends_with(kJson)) Fail(where + ": \"" + path + "\" is not a .json file");
+        if (path.size() <= kJson.size() || !path.ends_with(kJson))
+            Fail(where + ": \"" + path + "\" is not a .json file");
         try {
             if (!_files->Exists(WithoutJsonExtension(path))) Fail(where + ": \"" + path + "\" is not in the bundle");
         } catch (const ResourceError& e) {

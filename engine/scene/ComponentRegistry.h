@@ -16,7 +16,6 @@
 
 namespace engine {
 
-
 struct ComponentType {
     std::string name;
     const ComponentType* base = nullptr;  // null for direct subclasses of Component
@@ -63,9 +62,10 @@ private:
 
 namespace detail {
 template <class T>
-concept HasOwnFields = requires(FieldVisitor& v, T& t) { static_cast<void (*)(FieldVisitor&, T&)>(&T::Fields); };
+concept HasOwnFields = requires(FieldVisitor& v, T& t) {
+    static_cast<void (*)(FieldVisitor&, T&)>(&T::Fields);
+};
 }  // namespace detail
-
 
 // True when T leaves the hook as Component's empty one. A hook T (or a base) overrides, or one
 // that cannot be named from here, counts as overridden, so it is called.
@@ -79,7 +79,8 @@ bool ComponentRegistry::Register(const char* name) {
     type.fixedUpdate = !ENGINE_HOOK_IS_DEFAULT(T, FixedUpdate);
     type.update = !ENGINE_HOOK_IS_DEFAULT(T, Update);
     type.lateUpdate = !ENGINE_HOOK_IS_DEFAULT(T, LateUpdate);
-    if constexpr (!std::is_abstract_v<T>) type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    if constexpr (!std::is_abstract_v<T>)
+        type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     if constexpr (detail::HasOwnFields<T>)
         type.fields = [](FieldVisitor& v, Component& c) { T::Fields(v, static_cast<T&>(c)); };
     return true;
@@ -89,6 +90,6 @@ bool ComponentRegistry::Register(const char* name) {
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-#define REGISTER_COMPONENT(Type, Base)                                              \
+#define REGISTER_COMPONENT(Type, Base)                                                  \
     [[maybe_unused]] static const bool ENGINE_CONCAT(registered_component_, __LINE__) = \
         ::engine::ComponentRegistry::Instance().Register<Type, Base>(#Type)

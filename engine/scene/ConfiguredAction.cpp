@@ -54,7 +54,7 @@ void InvokeAll(const ActionList& actions) {
 }
 
 void FieldTraits<ActionArgument>::Read(FieldVisitor& v, std::string_view name, const nlohmann::json& j,
-                                        ActionArgument& value) {
+                                       ActionArgument& value) {
     if (j.is_null()) value = std::monostate{};
     else if (j.is_boolean()) value = j.get<bool>();
     else if (j.is_number_integer()) value = v.As<int>(name, j);

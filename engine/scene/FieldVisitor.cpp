@@ -39,8 +39,7 @@ FieldVisitor FieldVisitor::Child(nlohmann::json& node, std::string_view name) co
 void FieldVisitor::CheckNoUnknownFields() const {
     if (!reading() || !_node->is_object()) return;
     for (auto it = _node->begin(); it != _node->end(); ++it)
-        if (std::find(_visited.begin(), _visited.end(), it.key()) == _visited.end())
-            Fail(it.key(), "no such field");
+        if (std::find(_visited.begin(), _visited.end(), it.key()) == _visited.end()) Fail(it.key(), "no such field");
 }
 
 nlohmann::json& FieldVisitor::Slot(std::string_view name) { return (*_node)[std::string(name)]; }
@@ -90,8 +89,8 @@ void FieldVisitor::PlainArray(std::string_view name, T* values, std::size_t coun
 }
 
 // Every type a plain field may have.
-#define ENGINE_PLAIN_FIELD(T)                                             \
-    template bool FieldVisitor::PlainValue<T>(std::string_view, T&);      \
+#define ENGINE_PLAIN_FIELD(T)                                        \
+    template bool FieldVisitor::PlainValue<T>(std::string_view, T&); \
     template void FieldVisitor::PlainArray<T>(std::string_view, T*, std::size_t);
 ENGINE_PLAIN_FIELD(char)
 ENGINE_PLAIN_FIELD(signed char)

@@ -80,7 +80,9 @@ template <class T>
 struct FieldTraits;
 
 template <class T>
-concept HasFieldTraits = requires { FieldTraits<T>::kCustom; };
+concept HasFieldTraits = requires {
+    FieldTraits<T>::kCustom;
+};
 
 namespace detail {
 template <class T>
@@ -94,10 +96,13 @@ struct IsArray : std::false_type {};
 template <class T, std::size_t N>
 struct IsArray<std::array<T, N>> : std::true_type {};
 template <class T>
-concept ReferenceType = std::is_pointer_v<T> && (std::is_polymorphic_v<std::remove_pointer_t<T>> ||
-                                                 std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, GameObject>);
+concept ReferenceType = std::is_pointer_v<T> &&(std::is_polymorphic_v<std::remove_pointer_t<T>> ||
+                                                std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, GameObject>);
 template <class T>
-concept NestedType = requires(FieldVisitor& v, T& t) { T::Fields(v, t); } && !std::is_base_of_v<Component, T>;
+concept NestedType = requires(FieldVisitor& v, T& t) {
+    T::Fields(v, t);
+}
+&&!std::is_base_of_v<Component, T>;
 
 // Lists are read element by element, so each element is checked as a field of its own.
 // (std::vector<bool> has no element references to read into.)
@@ -157,7 +162,8 @@ public:
     template <class T>
     T As(std::string_view field, const nlohmann::json& j) const;
     // The index of `j` among `names` (by name or number, as JsonEnumIndex); fails naming the field.
-    std::size_t EnumIndex(std::string_view field, const nlohmann::json& j, std::span<const std::string_view> names) const;
+    std::size_t EnumIndex(std::string_view field, const nlohmann::json& j,
+                          std::span<const std::string_view> names) const;
     // The enumeration value `index` by its name, or as its number when it has none.
     static void WriteEnum(nlohmann::json& out, std::size_t index, std::span<const std::string_view> names);
 
@@ -225,8 +231,9 @@ private:
         } else if constexpr (detail::IsArray<T>::value) {
             PlainArray(name, value.data(), value.size());
         } else {
-            static_assert(std::is_enum_v<T>, "a field is a number, bool, text, enumeration, list, reference, "
-                                             "nested struct or a type with FieldTraits");
+            static_assert(std::is_enum_v<T>,
+                          "a field is a number, bool, text, enumeration, list, reference, "
+                          "nested struct or a type with FieldTraits");
         }
     }
 
@@ -242,27 +249,30 @@ private:
         using Target = std::remove_cv_t<std::remove_pointer_t<T>>;
         if (writing()) {
             if constexpr (std::is_same_v<Target, GameObject>) WriteReference(name, ptr, nullptr);
-            else WriteReference(name, ptr ? OwnerOf(dynamic_cast<Component*>(ptr)) : nullptr, dynamic_cast<Component*>(ptr));
+            else
+                WriteReference(name, ptr ? OwnerOf(dynamic_cast<Component*>(ptr)) : nullptr,
+                               dynamic_cast<Component*>(ptr));
             return;
         }
-        const ReferenceRead read = ReadReference(name, [&ptr](const ReferenceTarget& target, const std::string& requestedType,
-                                                              const std::string& where) {
-            if constexpr (std::is_same_v<Target, GameObject>) {
-                ptr = target.object;
-            } else {
-                Target* found = target.component ? dynamic_cast<Target*>(target.component) : nullptr;
-                if (!target.component)
-                    for (Component* c : ComponentsOf(target.object))
-                        if (auto* t = dynamic_cast<Target*>(c); t && (requestedType.empty() || MatchesType(c, requestedType))) {
-                            found = t;
-                            break;
-                        }
-                if (!found)
-                    throw SerializationError(where + ": the referenced object has no matching component" +
-                                             (requestedType.empty() ? std::string() : " " + requestedType));
-                ptr = found;
-            }
-        });
+        const ReferenceRead read = ReadReference(
+            name, [&ptr](const ReferenceTarget& target, const std::string& requestedType, const std::string& where) {
+                if constexpr (std::is_same_v<Target, GameObject>) {
+                    ptr = target.object;
+                } else {
+                    Target* found = target.component ? dynamic_cast<Target*>(target.component) : nullptr;
+                    if (!target.component)
+                        for (Component* c : ComponentsOf(target.object))
+                            if (auto* t = dynamic_cast<Target*>(c);
+                                t && (requestedType.empty() || MatchesType(c, requestedType))) {
+                                found = t;
+                                break;
+                            }
+                    if (!found)
+                        throw SerializationError(where + ": the referenced object has no matching component" +
+                                                 (requestedType.empty() ? std::string() : " " + requestedType));
+                    ptr = found;
+                }
+            });
         if (read == ReferenceRead::Null) ptr = nullptr;
     }
 
@@ -272,7 +282,8 @@ private:
 
     template <class T>
     void Nested(std::string_view name, T& value) {
-        VisitNested(name, [](FieldVisitor& sub, void* context) { T::Fields(sub, *static_cast<T*>(context)); }, &value);
+        VisitNested(
+            name, [](FieldVisitor& sub, void* context) { T::Fields(sub, *static_cast<T*>(context)); }, &value);
     }
 
     // A list whose elements are each visited as the field "item" of a visitor of their own.
@@ -294,10 +305,12 @@ private:
     }
 
     static GameObject* OwnerOf(Component* c);
+
 public:
     // The double whose shortest text equals the float's: 0.4f is written as 0.4, not as
     // 0.4000000059604645, so written scenes stay readable and diff cleanly.
     static double ShortestDouble(float value);
+
 private:
     static std::vector<Component*> ComponentsOf(GameObject* object);
     static bool MatchesType(Component* c, const std::string& typeName);

@@ -15,7 +15,8 @@ namespace engine {
 template <class T>
 T FieldVisitor::As(std::string_view field, const nlohmann::json& j) const {
     if constexpr (std::is_floating_point_v<T>)
-        if (_keepNonFinite && j.is_number_float() && !std::isfinite(j.get<double>())) return static_cast<T>(j.get<double>());
+        if (_keepNonFinite && j.is_number_float() && !std::isfinite(j.get<double>()))
+            return static_cast<T>(j.get<double>());
     try {
         return JsonAs<T>(j);
     } catch (const JsonValueError& e) {

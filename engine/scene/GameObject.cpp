@@ -168,15 +168,15 @@ namespace {
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;  // x' = a x + c y + tx; y' = b x + d y + ty
     Affine Then(const Affine& inner) const {
-        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
                 b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
 };
 Affine LocalAffine(const Transform& t) {
     const float r = t.localRotation * std::numbers::pi_v<float> / 180.0f;
     const float cs = std::cos(r), sn = std::sin(r);
-    return {cs * t.localScale.x, sn * t.localScale.x, -sn * t.localScale.y, cs * t.localScale.y, t.localPosition.x,
-            t.localPosition.y};
+    return {cs * t.localScale.x, sn * t.localScale.x, -sn * t.localScale.y,
+            cs * t.localScale.y, t.localPosition.x,   t.localPosition.y};
 }
 Affine WorldAffine(const GameObject* o) {
     Affine m = LocalAffine(o->transform());
@@ -193,8 +193,7 @@ float WorldZ(const GameObject* o) {
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
     const Affine m = WorldAffine(this);
-    return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty,
-            local.z + WorldZ(this)};
+    return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty, local.z + WorldZ(this)};
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
@@ -202,8 +201,7 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
     const float det = m.a * m.d - m.b * m.c;
     const float x = world.x - m.tx, y = world.y - m.ty;
     if (det == 0.0f) return {};
-    return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det,
-            world.z - WorldZ(this)};
+    return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, world.z - WorldZ(this)};
 }
 
 Vec3 GameObject::position() const {

@@ -40,7 +40,9 @@ Quaternion Quaternion::Normalized() const {
 Vec3 Quaternion::Rotate(Vec3 v) const {
     // v' = v + 2w (u × v) + 2 u × (u × v), with u the vector part.
     const Vec3 u{x, y, z};
-    auto cross = [](Vec3 p, Vec3 q) { return Vec3{p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x}; };
+    auto cross = [](Vec3 p, Vec3 q) {
+        return Vec3{p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+    };
     const Vec3 t = cross(u, v) * 2.0f;
     return v + t * w + cross(u, t);
 }

@@ -10,7 +10,9 @@ Scene::Scene(Engine& engine, std::string name) : _engine(engine), _name(std::mov
 
 Scene::~Scene() = default;
 
-GameObject& Scene::CreateRoot(std::string name) { return AdoptRoot(std::make_unique<GameObject>(_engine, std::move(name))); }
+GameObject& Scene::CreateRoot(std::string name) {
+    return AdoptRoot(std::make_unique<GameObject>(_engine, std::move(name)));
+}
 
 GameObject& Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
     GameObject& ref = *object;

@@ -57,7 +57,8 @@ public:
             throw SerializationError(where + ": \"ref\": " + e.what());
         }
         auto found = objects.find(id);
-        if (found == objects.end()) throw SerializationError(where + ": reference to missing object " + std::to_string(id));
+        if (found == objects.end())
+            throw SerializationError(where + ": reference to missing object " + std::to_string(id));
         ReferenceTarget target{found->second, nullptr};
         if (auto idx = ref.find("index"); idx != ref.end()) {
             const auto& comps = target.object->components();
@@ -68,8 +69,8 @@ public:
                 throw SerializationError(where + ": \"index\": " + e.what());
             }
             if (index >= comps.size())
-                throw SerializationError(where + ": component index " + std::to_string(index) + " out of range (the object has " +
-                                         std::to_string(comps.size()) + ")");
+                throw SerializationError(where + ": component index " + std::to_string(index) +
+                                         " out of range (the object has " + std::to_string(comps.size()) + ")");
             target.component = comps[index].get();
         }
         return target;
@@ -119,8 +120,7 @@ Vec3 ReadVec3(const json& j, Vec3 fallback, bool copy, const std::string& where,
     if (!j.is_array() || j.size() < 2 || j.size() > 3)
         throw SerializationError(where + ": field 'transform." + field + "': expected [x, y] or [x, y, z]");
     for (const auto& v : j)
-        if (!v.is_number())
-            throw SerializationError(where + ": field 'transform." + field + "': expected numbers");
+        if (!v.is_number()) throw SerializationError(where + ": field 'transform." + field + "': expected numbers");
     return Vec3{TransformNumber(j[0], copy, where, field), TransformNumber(j[1], copy, where, field),
                 j.size() > 2 ? TransformNumber(j[2], copy, where, field) : fallback.z};
 }
@@ -170,7 +170,8 @@ std::vector<std::unique_ptr<GameObject>> Build(Engine& engine, const json& objec
         auto idIt = obj.find("id");
         if (idIt == obj.end()) throw SerializationError(file + ": an object without an integer 'id'");
         const auto nameIt = obj.find("name");
-        const std::string named = nameIt != obj.end() && nameIt->is_string() ? " '" + nameIt->get<std::string>() + "'" : "";
+        const std::string named =
+            nameIt != obj.end() && nameIt->is_string() ? " '" + nameIt->get<std::string>() + "'" : "";
         const int id = Checked<int>(*idIt, file + ": an object" + named, "id");
         const std::string name = Get<std::string>(obj, "name", "GameObject", Describe(file, id, "?"));
         if (owned.count(id)) throw SerializationError(Describe(file, id, name) + ": duplicate id");
@@ -228,9 +229,11 @@ std::vector<std::unique_ptr<GameObject>> Build(Engine& engine, const json& objec
         if (!ch->is_array()) throw SerializationError(where + ": field 'children': expected a list of ids");
         for (const auto& c : *ch) {
             const int cid = Checked<int>(c, where, "children");
-            if (!byId.count(cid)) throw SerializationError(where + ": field 'children': missing object " + std::to_string(cid));
+            if (!byId.count(cid))
+                throw SerializationError(where + ": field 'children': missing object " + std::to_string(cid));
             if (cid == id || !isChild.insert(cid).second)
-                throw SerializationError(where + ": field 'children': object " + std::to_string(cid) + " has two parents");
+                throw SerializationError(where + ": field 'children': object " + std::to_string(cid) +
+                                         " has two parents");
             childrenOf[id].push_back(cid);
         }
     }
@@ -254,8 +257,8 @@ std::vector<std::unique_ptr<GameObject>> Build(Engine& engine, const json& objec
     return roots;
 }
 
-void WriteObject(const GameObject& object, json& out, ReferenceContext& refs, const std::unordered_map<const GameObject*, int>& ids,
-                 const std::string& where) {
+void WriteObject(const GameObject& object, json& out, ReferenceContext& refs,
+                 const std::unordered_map<const GameObject*, int>& ids, const std::string& where) {
     json obj = json::object();
     obj["id"] = ids.at(&object);
     obj["name"] = object.name();
@@ -269,7 +272,8 @@ void WriteObject(const GameObject& object, json& out, ReferenceContext& refs, co
     }
     json comps = json::array();
     for (const auto& c : object.components()) {
-        if (!c->type()) throw SerializationError(where + ": object '" + object.name() + "' has a component that is not registered");
+        if (!c->type())
+            throw SerializationError(where + ": object '" + object.name() + "' has a component that is not registered");
         json cj = json::object();
         cj["type"] = c->type()->name;
         if (!c->enabled()) cj["enabled"] = false;

@@ -67,9 +67,7 @@ bool KeyValueStore::HasKey(std::string_view key) const { return Find(key) != nul
 
 void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, Value(std::in_place_type<int>, value)); }
 
-void KeyValueStore::SetFloat(std::string_view key, float value) {
-    Set(key, Value(std::in_place_type<float>, value));
-}
+void KeyValueStore::SetFloat(std::string_view key, float value) { Set(key, Value(std::in_place_type<float>, value)); }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     Set(key, Value(std::in_place_type<std::string>, value));
@@ -111,7 +109,9 @@ void KeyValueStore::DeleteAll() {
     if (commits) CommitWatch::AfterCommit();
 }
 
-void KeyValueStore::LoadEntry(std::string key, Value value) { _cache.insert_or_assign(std::move(key), std::move(value)); }
+void KeyValueStore::LoadEntry(std::string key, Value value) {
+    _cache.insert_or_assign(std::move(key), std::move(value));
+}
 
 void KeyValueStore::RecordUndo(const std::string& key, std::optional<Value> previous) {
     if (_transactionDepth > 0) _undo.push_back({key, std::move(previous)});

@@ -66,8 +66,7 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 bool Exists(const std::filesystem::path& path) {
     std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found &&
-           !error;
+    return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found && !error;
 }
 
 std::string Advice(std::string_view what) { return std::string(what) + ", " + std::string(kStartAgain); }
@@ -76,9 +75,7 @@ std::string Advice(std::string_view what) { return std::string(what) + ", " + st
 
 void SqliteKeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-void SqliteKeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
+void SqliteKeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 SqliteKeyValueStore::FileLock::~FileLock() {
     if (fd >= 0) close(fd);
@@ -313,8 +310,7 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Failure(std::string_view wh
                                         Advice("Close other programs"));
         case SQLITE_IOERR:
             throw StoreUnavailableError(_path, "cannot be read or written (" + detail + ")", Advice("Check the disk"));
-        default:
-            throw StoreUnavailableError(_path, "cannot be opened (" + detail + ")", Advice("Check the file"));
+        default: throw StoreUnavailableError(_path, "cannot be opened (" + detail + ")", Advice("Check the file"));
     }
 }
 
@@ -359,10 +355,10 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::CheckSchema() {
                                     "Update the game to go on with this save, or choose another file.");
     const bool hasOurTable = std::find(objects.begin(), objects.end(), "table key_values") != objects.end();
     if (version == kSchemaVersion && hasOurTable && objects.size() > 1)
-        throw StoreUnavailableError(_path,
-                                    "holds tables this version of the game does not know (" + list +
-                                        "); it may come from a newer version",
-                                    "Update the game to go on with this save, or choose another file.");
+        throw StoreUnavailableError(
+            _path,
+            "holds tables this version of the game does not know (" + list + "); it may come from a newer version",
+            "Update the game to go on with this save, or choose another file.");
     auto notOurs = [&](std::string_view why) -> OpenResult {
         throw StoreUnavailableError(_path, "is not a save this game can read (" + std::string(why) + ")",
                                     "Choose another file, or move this one away to start a new game.");
@@ -456,9 +452,9 @@ void SqliteKeyValueStore::ReplaceFile(const std::filesystem::path& replacement, 
     std::error_code error;
     std::filesystem::rename(replacement, _path, error);
     if (error)
-        throw StoreUnavailableError(_path, "cannot be replaced by its backup " + Quoted(replacement.string()) + " (" +
-                                               error.message() + ")",
-                                    Advice("Check the disk"));
+        throw StoreUnavailableError(
+            _path, "cannot be replaced by its backup " + Quoted(replacement.string()) + " (" + error.message() + ")",
+            Advice("Check the disk"));
     _unsaved.clear();
     _unsavedAll = false;
     if (TryOpen() == OpenResult::Damaged) {

@@ -210,8 +210,7 @@ void StoreBackups::Prune() {
         if (keep[i]) continue;
         std::error_code error;
         fs::remove(backups[i].file, error);
-        if (error)
-            Log::Warning("Cannot remove the old backup " + Quoted(backups[i].file) + ": " + error.message());
+        if (error) Log::Warning("Cannot remove the old backup " + Quoted(backups[i].file) + ": " + error.message());
     }
 }
 
@@ -269,8 +268,7 @@ std::unique_ptr<SqliteKeyValueStore> StoreBackups::Open(SqliteKeyValueStore::Con
                    Quoted(store->MovedAsidePath()) + ")");
         return store;
     }
-    if (damaged)
-        Log::Error("No backup of the saved game can be restored; a new game starts");
+    if (damaged) Log::Error("No backup of the saved game can be restored; a new game starts");
     else
         Log::Error("The saved game " + Quoted(_storePath) + " " + why +
                    "; no backup can be restored, so it is played as it is (values it cannot use fall back to "

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace detail {
 template <class E>
-concept FieldsAsNumbers = requires { requires EnumNames<E>::kFieldsAsNumbers; };
+concept FieldsAsNumbers = requires {
+    requires EnumNames<E>::kFieldsAsNumbers;
+};
 }  // namespace detail
 
 // Enumerations kept as numbers in scene files go on through the plain number path.

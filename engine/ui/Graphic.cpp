@@ -55,7 +55,8 @@ bool Graphic::Raycast(Vec2 screen) const {
     for (const GameObject* o = &gameObject(); o; o = o->parent()) {
         for (const auto& component : o->components()) {
             const auto* filter = dynamic_cast<const IRaycastFilter*>(component.get());
-            if (filter && component->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screen, camera)) return false;
+            if (filter && component->isActiveAndEnabled() && !filter->IsRaycastLocationValid(screen, camera))
+                return false;
         }
         if (c && o == &c->gameObject()) break;
     }
@@ -69,7 +70,8 @@ void Graphic::Render(Graphics& graphics) {
     DrawFrame frame;
     frame.space = sorting.drawSpace();
     frame.localToDraw = sorting.canvasToDraw() * rt.localToCanvas();
-    frame.visual = frame.space == DrawSpace::Screen ? Affine2D{1, 0, 0, -1, 0, 0} * frame.localToDraw : frame.localToDraw;
+    frame.visual =
+        frame.space == DrawSpace::Screen ? Affine2D{1, 0, 0, -1, 0, 0} * frame.localToDraw : frame.localToDraw;
     frame.camera = graphics.drawList().Camera();
     frame.z = sorting.DepthOf(gameObject());
     const float unitsToPixels = frame.space == DrawSpace::World ? frame.camera.PixelsPerUnit() : 1.0f;

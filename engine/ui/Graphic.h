@@ -53,7 +53,7 @@ protected:
         Affine2D localToDraw;  // the element's space to draw space (screen pixels y down, or world units)
         Affine2D visual;       // the same with y up, to read rotation and mirroring from
         DrawSpace space = DrawSpace::Screen;
-        Camera2D camera;       // how world points reach the screen
+        Camera2D camera;  // how world points reach the screen
         float z = 0.0f;
         float pixelScale = 1.0f;  // screen pixels per unit of the element's space
         Color color;              // as drawn, see drawnColor()

@@ -32,8 +32,8 @@ struct AxisSizes {
 
 // `current` is the child's size now; it stands for every unset size of a child the group
 // does not size, so that arranging twice gives the same result.
-AxisSizes SizesOf(const LayoutElement* e, bool control, bool forceExpand, float current, float minSet, float preferredSet,
-                  float flexibleSet) {
+AxisSizes SizesOf(const LayoutElement* e, bool control, bool forceExpand, float current, float minSet,
+                  float preferredSet, float flexibleSet) {
     AxisSizes s;
     s.controlled = control && e;
     if (s.controlled) {
@@ -139,8 +139,8 @@ void HorizontalLayoutGroup::Place(const RectTransform& own) {
         const float left = x + (c.width.controlled ? 0.0f : (cell - width) * alignX);
         x += cell + _spacing;
 
-        const float required =
-            std::clamp(innerHeight, c.height.min, c.height.flexible > 0.0f ? std::max(c.height.min, area.y) : c.height.preferred);
+        const float required = std::clamp(
+            innerHeight, c.height.min, c.height.flexible > 0.0f ? std::max(c.height.min, area.y) : c.height.preferred);
         const float height = c.height.controlled ? required : c.size.y;
         const float top = _padding.top + (innerHeight - required) * alignY +
                           (c.height.controlled ? 0.0f : (required - height) * alignY);
@@ -152,7 +152,8 @@ void HorizontalLayoutGroup::Place(const RectTransform& own) {
     }
 
     for (const Child& c : children)
-        if (auto* inner = c.rect->GetComponent<HorizontalLayoutGroup>(); inner && inner->isActiveAndEnabled()) inner->Arrange();
+        if (auto* inner = c.rect->GetComponent<HorizontalLayoutGroup>(); inner && inner->isActiveAndEnabled())
+            inner->Arrange();
 }
 
 }  // namespace engine

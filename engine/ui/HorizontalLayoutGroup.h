@@ -27,19 +27,40 @@ public:
     static void Fields(FieldVisitor& v, HorizontalLayoutGroup& self);
 
     const RectOffset& padding() const { return _padding; }
-    void setPadding(const RectOffset& p) { _padding = p; NoteLayoutChange(); }
+    void setPadding(const RectOffset& p) {
+        _padding = p;
+        NoteLayoutChange();
+    }
     float spacing() const { return _spacing; }
-    void setSpacing(float s) { _spacing = s; NoteLayoutChange(); }
+    void setSpacing(float s) {
+        _spacing = s;
+        NoteLayoutChange();
+    }
     TextAnchor childAlignment() const { return _childAlignment; }
-    void setChildAlignment(TextAnchor a) { _childAlignment = a; NoteLayoutChange(); }
+    void setChildAlignment(TextAnchor a) {
+        _childAlignment = a;
+        NoteLayoutChange();
+    }
     bool childControlWidth() const { return _childControlWidth; }
-    void setChildControlWidth(bool on) { _childControlWidth = on; NoteLayoutChange(); }
+    void setChildControlWidth(bool on) {
+        _childControlWidth = on;
+        NoteLayoutChange();
+    }
     bool childControlHeight() const { return _childControlHeight; }
-    void setChildControlHeight(bool on) { _childControlHeight = on; NoteLayoutChange(); }
+    void setChildControlHeight(bool on) {
+        _childControlHeight = on;
+        NoteLayoutChange();
+    }
     bool childForceExpandWidth() const { return _childForceExpandWidth; }
-    void setChildForceExpandWidth(bool on) { _childForceExpandWidth = on; NoteLayoutChange(); }
+    void setChildForceExpandWidth(bool on) {
+        _childForceExpandWidth = on;
+        NoteLayoutChange();
+    }
     bool childForceExpandHeight() const { return _childForceExpandHeight; }
-    void setChildForceExpandHeight(bool on) { _childForceExpandHeight = on; NoteLayoutChange(); }
+    void setChildForceExpandHeight(bool on) {
+        _childForceExpandHeight = on;
+        NoteLayoutChange();
+    }
 
     // Places the children now, then lets groups among them place theirs.
     void Arrange();

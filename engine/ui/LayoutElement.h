@@ -12,19 +12,40 @@ public:
     static void Fields(FieldVisitor& v, LayoutElement& self);
 
     float minWidth() const { return _minWidth; }
-    void setMinWidth(float w) { _minWidth = w; NoteLayoutChange(); }
+    void setMinWidth(float w) {
+        _minWidth = w;
+        NoteLayoutChange();
+    }
     float preferredWidth() const { return _preferredWidth; }
-    void setPreferredWidth(float w) { _preferredWidth = w; NoteLayoutChange(); }
+    void setPreferredWidth(float w) {
+        _preferredWidth = w;
+        NoteLayoutChange();
+    }
     float flexibleWidth() const { return _flexibleWidth; }
-    void setFlexibleWidth(float w) { _flexibleWidth = w; NoteLayoutChange(); }
+    void setFlexibleWidth(float w) {
+        _flexibleWidth = w;
+        NoteLayoutChange();
+    }
     float minHeight() const { return _minHeight; }
-    void setMinHeight(float h) { _minHeight = h; NoteLayoutChange(); }
+    void setMinHeight(float h) {
+        _minHeight = h;
+        NoteLayoutChange();
+    }
     float preferredHeight() const { return _preferredHeight; }
-    void setPreferredHeight(float h) { _preferredHeight = h; NoteLayoutChange(); }
+    void setPreferredHeight(float h) {
+        _preferredHeight = h;
+        NoteLayoutChange();
+    }
     float flexibleHeight() const { return _flexibleHeight; }
-    void setFlexibleHeight(float h) { _flexibleHeight = h; NoteLayoutChange(); }
+    void setFlexibleHeight(float h) {
+        _flexibleHeight = h;
+        NoteLayoutChange();
+    }
     bool ignoreLayout() const { return _ignoreLayout; }
-    void setIgnoreLayout(bool on) { _ignoreLayout = on; NoteLayoutChange(); }
+    void setIgnoreLayout(bool on) {
+        _ignoreLayout = on;
+        NoteLayoutChange();
+    }
 
 private:
     float _minWidth = -1.0f;

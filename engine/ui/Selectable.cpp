@@ -49,8 +49,7 @@ Selectable::Look Selectable::look() const {
             return {Color{}, s == SelectionState::disabled  ? std::string_view(_disabledSprite)
                              : s == SelectionState::pressed ? std::string_view(_pressedSprite)
                                                             : std::string_view()};
-        case SelectableTransition::none:
-            break;
+        case SelectableTransition::none: break;
     }
     return {};
 }

@@ -133,7 +133,8 @@ void Slider::SetFromPointer(Vec2 screen) {
     // The area the fill or handle moves in; the slider's own rectangle without either.
     const RectTransform* area = nullptr;
     for (const RectTransform* part : {_handleRect, _fillRect})
-        if (!area && part && part->gameObject().parent()) area = part->gameObject().parent()->GetComponent<RectTransform>();
+        if (!area && part && part->gameObject().parent())
+            area = part->gameObject().parent()->GetComponent<RectTransform>();
     if (!area) area = GetComponent<RectTransform>();
     if (!area) return;
     const auto local = area->ScreenToLocal(screen);

@@ -31,9 +31,11 @@ void Text::Fields(FieldVisitor& v, Text& self) {
 
 TextFit Text::Fit(TextRenderer& renderer, Vec2 box, float pixelScale) {
     const int size = std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * pixelScale)));
-    const float authoredMin = _minFontSize > 0 ? static_cast<float>(_minFontSize) : static_cast<float>(_fontSize) * 0.6f;
+    const float authoredMin =
+        _minFontSize > 0 ? static_cast<float>(_minFontSize) : static_cast<float>(_fontSize) * 0.6f;
     const int minSize = std::clamp(static_cast<int>(std::lround(authoredMin * pixelScale)), 1, size);
-    FitKey key{_text, size, minSize, box.x * pixelScale, box.y * pixelScale, _bold, _wrap, _richText, _bestFit, _lineSpacing};
+    FitKey key{_text, size,  minSize,   box.x * pixelScale, box.y * pixelScale,
+               _bold, _wrap, _richText, _bestFit,           _lineSpacing};
     if (_fitValid && key == _fitKey) return _fit;
 
     const float width = key.boxWidth;
@@ -90,7 +92,8 @@ void Text::Draw(Graphics& graphics, const DrawFrame& frame) {
     style.rich = _richText;
     std::optional<TextShadow> shadow;
     if (_shadow)
-        shadow = TextShadow{{_shadowOffset.x * frame.pixelScale, -_shadowOffset.y * frame.pixelScale}, _shadowColor.ToSdl()};
+        shadow =
+            TextShadow{{_shadowOffset.x * frame.pixelScale, -_shadowOffset.y * frame.pixelScale}, _shadowColor.ToSdl()};
 
     const TextLayout layout = graphics.text().Layout(_text, style);
     const UiRect& r = frame.rect;

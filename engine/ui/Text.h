@@ -20,11 +20,11 @@ class TextRenderer;
 
 // How a label's text sits in its rectangle, in pixels.
 struct TextFit {
-    int size = 0;             // the font size drawn with
-    float wrapWidth = 0.0f;   // 0: one line per '\n'
-    float width = 0.0f;       // the longest line
+    int size = 0;            // the font size drawn with
+    float wrapWidth = 0.0f;  // 0: one line per '\n'
+    float width = 0.0f;      // the longest line
     float height = 0.0f;
-    bool fits = true;         // at the minimum size or above, inside the rectangle
+    bool fits = true;  // at the minimum size or above, inside the rectangle
 };
 
 class Text : public Graphic {

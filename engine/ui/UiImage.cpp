@@ -67,15 +67,13 @@ void UiImage::Draw(Graphics& graphics, const DrawFrame& frame) {
     const UiRect rect = AspectFitted(frame.rect, *sprite);
     const SDL_FRect bounds = ToSdl(frame.Bounds(rect));
     switch (_type) {
-        case ImageType::sliced:
-            list.AddNineSlice(*sprite, bounds, tint, frame.z, frame.space);
-            return;
+        case ImageType::sliced: list.AddNineSlice(*sprite, bounds, tint, frame.z, frame.space); return;
         case ImageType::filled:
-            if (_fillMethod == FillMethod::radial360) list.AddRadialFill(*sprite, bounds, _fillAmount, tint, frame.z, frame.space);
+            if (_fillMethod == FillMethod::radial360)
+                list.AddRadialFill(*sprite, bounds, _fillAmount, tint, frame.z, frame.space);
             else list.AddLinearFill(*sprite, bounds, _fillAmount, tint, frame.z, frame.space);
             return;
-        case ImageType::simple:
-            break;
+        case ImageType::simple: break;
     }
     if (!frame.turned() && !frame.mirrored()) {
         list.AddImage(*sprite, bounds, tint, frame.z, frame.space);

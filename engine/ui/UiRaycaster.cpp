@@ -43,14 +43,16 @@ std::vector<UiHit> UiRaycaster::RaycastAll(const Engine& engine, Vec2 screen) {
             const int here = index++;
             if (o.destroyed()) return;
             for (Graphic* g : o.GetComponents<Graphic>())
-                if (g->isActiveAndEnabled() && g->raycastTarget() && CanvasGroup::BlocksRaycastsAt(o) && g->Raycast(screen))
+                if (g->isActiveAndEnabled() && g->raycastTarget() && CanvasGroup::BlocksRaycastsAt(o) &&
+                    g->Raycast(screen))
                     found.push_back({{g, &canvas}, onScreen, canvas.sortingOrder(), static_cast<int>(ci), here});
             for (const auto& child : o.children())
                 if (child->activeSelf() && !child->GetComponent<Canvas>()) visit(*child);
         };
         visit(canvas.gameObject());
     }
-    std::stable_sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) { return a.Key() > b.Key(); });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.Key() > b.Key(); });
     std::vector<UiHit> hits;
     hits.reserve(found.size());
     for (const Candidate& c : found) hits.push_back(c.hit);

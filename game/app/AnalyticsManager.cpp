@@ -19,8 +19,7 @@ namespace {
 
 bool IsPlainFileName(const std::string& name) {
     const std::filesystem::path p(name);
-    return !name.empty() && p.filename() == p && name != "." && name != ".." &&
-           name.find('\0') == std::string::npos;
+    return !name.empty() && p.filename() == p && name != "." && name != ".." && name.find('\0') == std::string::npos;
 }
 
 std::string UtcText(engine::SystemTimePoint t) {
@@ -40,7 +39,9 @@ void RotateIfFull(const std::filesystem::path& file) {
     std::filesystem::path previous = file;
     previous += ".1";
     std::filesystem::rename(file, previous, error);
-    if (error) engine::Log::Error("Analytics: cannot rename " + file.string() + " to " + previous.string() + ": " + error.message());
+    if (error)
+        engine::Log::Error("Analytics: cannot rename " + file.string() + " to " + previous.string() + ": " +
+                           error.message());
 }
 
 }  // namespace
@@ -60,7 +61,8 @@ void AnalyticsManager::Awake() {
 }
 
 std::filesystem::path AnalyticsManager::ReportFile() const {
-    const std::filesystem::path folder = _reportFolder.empty() ? engine::StorePaths::DataFolder(GameInfo::kSaveFolder) : _reportFolder;
+    const std::filesystem::path folder =
+        _reportFolder.empty() ? engine::StorePaths::DataFolder(GameInfo::kSaveFolder) : _reportFolder;
     return folder / _reportFileName;
 }
 

@@ -126,16 +126,14 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
                 throw std::invalid_argument("--store needs the name of a save file, not '" + v +
                                             "' (SQLite would keep nothing there)");
             o.store = v;
-        }
-        else if (a == "--away") {
+        } else if (a == "--away") {
             const std::string& v = value();
             const auto s = ParseNumber(v);
             if (!s || *s < 0) throw std::invalid_argument("--away needs a number of seconds, not '" + v + "'");
             if (*s > kMaxSeconds)
                 throw std::invalid_argument("--away is at most " + FormatNumber(kMaxSeconds) + ", not '" + v + "'");
             o.away = *s;
-        }
-        else if (a == "--export-save") o.exportSave = true;
+        } else if (a == "--export-save") o.exportSave = true;
         else if (a == "--import-save") o.importSave = value();
         else if (a == "--level") o.level = value();
         else if (a == "--screenshot") o.screenshot = value();
@@ -193,8 +191,8 @@ void Application::CreateEngine() {
     services.resources = std::make_unique<engine::ResourceStore>(engine::ResourceStore::DefaultRoot());
     // A save that is damaged, or holds what the game cannot have written, gives way to its newest
     // good backup; the check reads the scenes the engine will load.
-    _backups = std::make_unique<engine::StoreBackups>(storePath, *services.clock,
-                                                      SavedGameCheck::For(*services.resources));
+    _backups =
+        std::make_unique<engine::StoreBackups>(storePath, *services.clock, SavedGameCheck::For(*services.resources));
     services.store = _backups->Open();
     // Virtual time backs up on its schedule too, but does not wait for the disk each time.
     _backups->SetDurable(!_options.headless && !_offscreen);
@@ -375,7 +373,8 @@ int Application::Run() {
         }
         // Only a window plays sound; without one, sources keep their state and make nothing,
         // and no clip is synthesised (it would slow the start of every headless run).
-        if (!_options.headless && !screenshot && !_offscreen) _audio = std::make_unique<engine::Audio>(true, GameAudio::Clips());
+        if (!_options.headless && !screenshot && !_offscreen)
+            _audio = std::make_unique<engine::Audio>(true, GameAudio::Clips());
         CreateEngine();
         _engine->setGraphics(_graphics.get());
         _engine->setAudio(_audio.get());
@@ -393,8 +392,7 @@ int Application::Run() {
     } catch (const engine::StoreUnavailableError& e) {
         // The save is left as it is; a player who started from a launcher sees no terminal.
         engine::Log::Error(std::string("The game cannot start. ") + e.what());
-        if (_graphics && !screenshot && !_offscreen)
-            engine::PlatformLoop::ShowError(GameInfo::kTitle, e.what());
+        if (_graphics && !screenshot && !_offscreen) engine::PlatformLoop::ShowError(GameInfo::kTitle, e.what());
         return 1;
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());

@@ -24,17 +24,17 @@ namespace game {
 struct ApplicationOptions {
     bool headless = false;
     bool autoplay = false;
-    std::optional<double> seconds;       // stop after this much game time
-    std::optional<std::string> store;    // save file; default: the per-user data folder
-    std::optional<std::string> level;    // start in this scene instead of the saved one
+    std::optional<double> seconds;     // stop after this much game time
+    std::optional<std::string> store;  // save file; default: the per-user data folder
+    std::optional<std::string> level;  // start in this scene instead of the saved one
     std::optional<std::string> screenshot;
-    std::optional<std::string> language;  // "en" or "ru"
-    std::vector<std::string> show;        // objects switched on before a screenshot ("Interface/Window")
+    std::optional<std::string> language;        // "en" or "ru"
+    std::vector<std::string> show;              // objects switched on before a screenshot ("Interface/Window")
     std::vector<std::pair<float, float>> taps;  // screen points tapped before a screenshot, in order
-    bool exitAfterFirstFrame = false;     // windowed: quit once the first frame is presented (start-up timing)
-    std::optional<double> away;           // seconds the device clock is moved forward before the launch
-    bool exportSave = false;              // print the save as one line of text and quit
-    std::optional<std::string> importSave;  // replace the save by this text (a backup is kept) and quit
+    bool exitAfterFirstFrame = false;           // windowed: quit once the first frame is presented (start-up timing)
+    std::optional<double> away;                 // seconds the device clock is moved forward before the launch
+    bool exportSave = false;                    // print the save as one line of text and quit
+    std::optional<std::string> importSave;      // replace the save by this text (a backup is kept) and quit
     bool help = false;
 
     // Throws std::invalid_argument with a message for the user on a bad command line.
@@ -50,10 +50,10 @@ public:
                          std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
     ~Application();
     // Exit codes of Run besides 0 (main returns 2 for a bad command line).
-    static constexpr int kExitCannotStart = 1;       // the game could not be set up, or --level did not load
-    static constexpr int kExitErrorInPlay = 3;       // an exception left a frame; nothing of it was saved
-    static constexpr int kExitLevelNotLoaded = 4;    // the loading screen could not load the restaurant
-    static constexpr int kExitSaveTextRefused = 2;   // --import-save: the text is no save the game could have written
+    static constexpr int kExitCannotStart = 1;      // the game could not be set up, or --level did not load
+    static constexpr int kExitErrorInPlay = 3;      // an exception left a frame; nothing of it was saved
+    static constexpr int kExitLevelNotLoaded = 4;   // the loading screen could not load the restaurant
+    static constexpr int kExitSaveTextRefused = 2;  // --import-save: the text is no save the game could have written
 
     // Returns the process exit code.
     int Run();
@@ -80,7 +80,7 @@ private:
 
     ApplicationOptions _options;
     std::chrono::steady_clock::time_point _started;
-    bool _offscreen = false;  // no display: the autoplayer plays and screenshots are kept
+    bool _offscreen = false;                 // no display: the autoplayer plays and screenshots are kept
     std::filesystem::path _storeFolder;      // the save file's folder; the analytics reports go there too
     std::filesystem::path _throwawayFolder;  // the offscreen demo's own save, removed with the application
     // Declared before the engine: components may hold sprites, so drawing outlives them.

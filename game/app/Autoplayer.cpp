@@ -163,7 +163,8 @@ bool Autoplayer::BuyAffectors() {
     const ScalableCurrency coins = CurrencyController::GetCurrentBalance(ECurrencyType::coins);
     AffectorUIProvider* cheapest = nullptr;
     for (AffectorUIProvider* card : handler->uiProviders())
-        if (card->shown() && card->price() <= coins && (!cheapest || card->price() < cheapest->price())) cheapest = card;
+        if (card->shown() && card->price() <= coins && (!cheapest || card->price() < cheapest->price()))
+            cheapest = card;
     if (!cheapest) return false;
     cheapest->BuyAffector();
     return true;
@@ -245,7 +246,8 @@ void Autoplayer::NoteOffer(AdOfferUIProvider* card) {
         _shownOffers.clear();
         _offersSceneChanges = engine().sceneChanges();
     }
-    if (card && std::find(_shownOffers.begin(), _shownOffers.end(), card) == _shownOffers.end()) _shownOffers.push_back(card);
+    if (card && std::find(_shownOffers.begin(), _shownOffers.end(), card) == _shownOffers.end())
+        _shownOffers.push_back(card);
 }
 
 void Autoplayer::AddSummary(SummaryLines& lines) const {
@@ -263,8 +265,9 @@ void Autoplayer::AddSummary(SummaryLines& lines) const {
     lines.emplace_back("affectors bought", AffectorsBought());
     if (FactoriesController* controller = TaskManager::GetFactoriesController())
         for (const FactoryHandler* line : controller->GetAllFactoryHandlers())
-            lines.emplace_back("line " + std::string(ToString(line->producedResource().type())),
-                               "level " + std::to_string(line->status() == EFactoryHandlerStatus::opened ? line->level() : 0));
+            lines.emplace_back(
+                "line " + std::string(ToString(line->producedResource().type())),
+                "level " + std::to_string(line->status() == EFactoryHandlerStatus::opened ? line->level() : 0));
 }
 
 }  // namespace game

@@ -83,7 +83,6 @@ constexpr std::string_view kPlatformBundleFolder = "ios/";
 
 REGISTER_COMPONENT(Loading, engine::Component);
 
-
 void Loading::Fields(engine::FieldVisitor& v, Loading& self) {
     v("_sceneLoadingData", self._sceneLoadingData);
     v("_loadingBar", self._loadingBar);
@@ -105,8 +104,8 @@ void Loading::Load() {
     // Only a restaurant the screen can load: a blank name, this screen's own scene, a developer
     // scene or a level whose scene is missing would leave the player here for good.
     const SceneLoadingData::Dictionary table = _scenesDictionary.Get() ? *_scenesDictionary.Get()
-                                               : _sceneLoadingData ? _sceneLoadingData->GetDictionary()
-                                                                   : SceneLoadingData::Dictionary{};
+                                               : _sceneLoadingData     ? _sceneLoadingData->GetDictionary()
+                                                                       : SceneLoadingData::Dictionary{};
     const engine::ResourceStore& resources = engine().resources();
     std::string saved = SavedValues::ReadText(
         store, _scenePrefName, kDefaultScene,
@@ -307,10 +306,11 @@ void Loading::ShowFailure(const std::string& sceneName, const std::string& reaso
         while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // not inside a letter
         shown = shown.substr(0, cut) + "...";
     }
-    const std::string text = std::string(russian ? "Не удалось загрузить ресторан" : "The restaurant could not be loaded") +
-                             "\n\n" + shown + "\n\n" +
-                             (russian ? "Перезапустите игру. Если ошибка повторится, переустановите её."
-                                      : "Please restart the game. If this happens again, reinstall it.");
+    const std::string text =
+        std::string(russian ? "Не удалось загрузить ресторан" : "The restaurant could not be loaded") + "\n\n" + shown +
+        "\n\n" +
+        (russian ? "Перезапустите игру. Если ошибка повторится, переустановите её."
+                 : "Please restart the game. If this happens again, reinstall it.");
     engine::Text* label = _errorText ? _errorText : _progressText;
     if (_loadingBar) _loadingBar->gameObject().SetActive(false);
     if (_progressText && _progressText != label) _progressText->gameObject().SetActive(false);

@@ -32,8 +32,7 @@ void MovingOutWindow::Fields(engine::FieldVisitor& v, MovingOutWindow& self) {
     v.method("Expanse", &MovingOutWindow::Expanse);
 }
 
-void MovingOutWindow::Initialize(const std::string& currentBranchName, const std::string& newBranchName,
-                                 int maxLevel) {
+void MovingOutWindow::Initialize(const std::string& currentBranchName, const std::string& newBranchName, int maxLevel) {
     _currentBranch = currentBranchName;
     _newBranch = newBranchName;
     _maxLevel = maxLevel;
@@ -85,10 +84,10 @@ void MovingOutWindow::Expanse() {
         return;
     }
     engine::Log::Info("Vorrel.OnGameFinished");
-    if (AnalyticsManager* kit = AnalyticsKit::Manager(engine()))
-        kit->GameFinished(true, 0.0f);
+    if (AnalyticsManager* kit = AnalyticsKit::Manager(engine())) kit->GameFinished(true, 0.0f);
     else
-        engine::Log::Error("MovingOutWindow: the publisher kit's manager is missing; the finished level is not reported");
+        engine::Log::Error(
+            "MovingOutWindow: the publisher kit's manager is missing; the finished level is not reported");
 
     // The next level's name and every reset are one commit: a kill in between would start the
     // next restaurant with this one's lines and coins.

@@ -16,7 +16,8 @@
 // name to the last reset is one commit.
 //   { "type": "MovingOutWindow", "fields": {
 //       "_currentBranchName": { "ref": 11, "component": "Text" }, "_newBranchName": { "ref": 12, "component": "Text" },
-//       "_currentBranchImage": { "ref": 13, "component": "Image" }, "_newBranchImage": { "ref": 14, "component": "Image" },
+//       "_currentBranchImage": { "ref": 13, "component": "Image" }, "_newBranchImage": { "ref": 14, "component":
+//       "Image" },
 //       "_goalText": { "ref": 15, "component": "Text" }, "_expansionButton": { "ref": 16, "component": "Button" },
 //       "_openWindowButtonImage": { "ref": 17, "component": "Image" },
 //       "_openWindowButtonSprites": ["UI/moving_out_locked", "UI/moving_out_ready"] } }

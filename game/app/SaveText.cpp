@@ -74,10 +74,12 @@ std::string SaveText::FromBase64Url(std::string_view text) {
     }
     // The unused low bits of the last character are zero in the one form Write makes.
     if (count == 2) {
-        if ((bits & 0xf) != 0) throw Error("The saved game text is damaged: it does not end as one written by the game.");
+        if ((bits & 0xf) != 0)
+            throw Error("The saved game text is damaged: it does not end as one written by the game.");
         out.push_back(static_cast<char>((bits >> 4) & 0xff));
     } else if (count == 3) {
-        if ((bits & 0x3) != 0) throw Error("The saved game text is damaged: it does not end as one written by the game.");
+        if ((bits & 0x3) != 0)
+            throw Error("The saved game text is damaged: it does not end as one written by the game.");
         out.push_back(static_cast<char>((bits >> 10) & 0xff));
         out.push_back(static_cast<char>((bits >> 2) & 0xff));
     }

@@ -163,7 +163,8 @@ void Check(const engine::KeyValueStore& store, const std::string& key, const eng
                 Refuse(key, value, "within " + std::to_string(rule.min) + " to " + std::to_string(rule.max));
             return;
         case Kind::Float:
-            if (!SavedValues::TryReadFloat(store, key, rule.low, rule.high)) Refuse(key, value, "a number within its range");
+            if (!SavedValues::TryReadFloat(store, key, rule.low, rule.high))
+                Refuse(key, value, "a number within its range");
             return;
         case Kind::Multiplier: {
             const float limit = SavedValues::kMultiplierLimit;
@@ -227,8 +228,8 @@ SaveTransfer::Entries SaveTransfer::Read(std::string_view text) {
     return entries;
 }
 
-SaveTransfer::Imported SaveTransfer::Import(engine::KeyValueStore& store, std::string_view text,
-                                            const Backup& backup, const PlayableCheck& playable) {
+SaveTransfer::Imported SaveTransfer::Import(engine::KeyValueStore& store, std::string_view text, const Backup& backup,
+                                            const PlayableCheck& playable) {
     if (store.InTransaction()) throw std::logic_error("SaveTransfer::Import inside a transaction");
     const Entries entries = Read(text);
     if (playable) {

@@ -85,10 +85,11 @@ std::optional<std::string> SavedGameCheck::Check(const engine::KeyValueStore& st
         // checked when the loading screen reads it).
         const std::string scene = store.GetString(Loading::_scenePrefName, "/");
         const std::size_t slash = scene.find('/');
-        const bool ok = slash == std::string::npos
-                            ? IsRestaurantScene(scene, resources)
-                            : slash > 0 && scene.find('/', slash + 1) == std::string::npos &&
-                                  std::string_view(scene).substr(slash + 1).starts_with(SceneController::kLevelScenePrefix);
+        const bool ok =
+            slash == std::string::npos
+                ? IsRestaurantScene(scene, resources)
+                : slash > 0 && scene.find('/', slash + 1) == std::string::npos &&
+                      std::string_view(scene).substr(slash + 1).starts_with(SceneController::kLevelScenePrefix);
         if (!ok) {
             SavedValues::WarnRejected(Loading::_scenePrefName, SavedValues::QuotedText(scene),
                                       "a restaurant scene of the game", "the save fails its check");
@@ -99,8 +100,8 @@ std::optional<std::string> SavedGameCheck::Check(const engine::KeyValueStore& st
     for (ECurrencyType type : {ECurrencyType::coins, ECurrencyType::gems})
         findings.Amount("currencies_" + std::string(ToString(type)));
 
-    for (const char* key : {AudioController::_musicPrefName, AudioController::_soundPrefName,
-                            LocalizationManager::_localizationPrefName})
+    for (const char* key :
+         {AudioController::_musicPrefName, AudioController::_soundPrefName, LocalizationManager::_localizationPrefName})
         findings.Int(key, 0, 1);
 
     for (std::string_view key : {WorkersController::_chefCountPrefName, WorkersController::_waiterCountPrefName,
@@ -108,8 +109,8 @@ std::optional<std::string> SavedGameCheck::Check(const engine::KeyValueStore& st
                                  FactoriesController::_maxLevelFactoriesCountPrefName})
         findings.Int(key, 0, kIntMax);
     for (std::string_view key :
-         {WorkersController::_chefsMovingSpeedMultiplierPrefName, WorkersController::_waitersMovingSpeedMultiplierPrefName,
-          ClientsController::_movingSpeedMultiplierPrefName})
+         {WorkersController::_chefsMovingSpeedMultiplierPrefName,
+          WorkersController::_waitersMovingSpeedMultiplierPrefName, ClientsController::_movingSpeedMultiplierPrefName})
         findings.Float(key, kPositive, kFloatMax);
     findings.Float(FactoriesController::_updateProgressStepPrefName, 0.0f, 1.0f);
     // As the controller reads it: a progress summed from float steps may end a little past 1.

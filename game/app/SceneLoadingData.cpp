@@ -72,9 +72,9 @@ SceneLoadingData::Dictionary SceneLoadingData::GetDictionary() const {
 
 namespace engine {
 
-void FieldTraits<std::shared_ptr<const game::SceneLoadingData>>::Read(FieldVisitor& v, std::string_view name,
-                                                                      const nlohmann::json& j,
-                                                                      std::shared_ptr<const game::SceneLoadingData>& value) {
+void FieldTraits<std::shared_ptr<const game::SceneLoadingData>>::Read(
+    FieldVisitor& v, std::string_view name, const nlohmann::json& j,
+    std::shared_ptr<const game::SceneLoadingData>& value) {
     if (j.is_null()) {
         value = nullptr;
         return;

@@ -22,8 +22,9 @@ enum class EResourceType : int {
 };
 
 inline constexpr std::array<EResourceType, 9> kAllResourceTypes = {
-    EResourceType::coffee, EResourceType::hotDog,  EResourceType::donut, EResourceType::lemonade, EResourceType::sandwich,
-    EResourceType::pretzel, EResourceType::soda,   EResourceType::bagel, EResourceType::salad};
+    EResourceType::coffee,   EResourceType::hotDog,   EResourceType::donut,
+    EResourceType::lemonade, EResourceType::sandwich, EResourceType::pretzel,
+    EResourceType::soda,     EResourceType::bagel,    EResourceType::salad};
 
 // "coffee", "hotDog", ...; "" for a value outside the enumeration.
 std::string_view ToString(EResourceType type);
@@ -36,8 +37,8 @@ namespace engine {
 // Scene files hold the type as its number.
 template <>
 struct EnumNames<game::EResourceType> {
-    static constexpr std::array<std::string_view, 9> kNames{"coffee",   "hotDog",  "donut", "lemonade", "sandwich",
-                                                            "pretzel", "soda",    "bagel", "salad"};
+    static constexpr std::array<std::string_view, 9> kNames{"coffee",  "hotDog", "donut", "lemonade", "sandwich",
+                                                            "pretzel", "soda",   "bagel", "salad"};
     static constexpr bool kFieldsAsNumbers = true;
 };
 }  // namespace engine

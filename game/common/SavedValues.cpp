@@ -82,9 +82,9 @@ std::optional<float> CheckFloat(const engine::KeyValueStore& store, std::string_
     const float value = store.GetFloat(key, fallback);
     if (std::isfinite(value) && value >= min && value <= max) return value;
     if (!(value == fallback))
-        SavedValues::WarnRejected(
-            key, FloatText(value), "a finite number within " + FloatText(min, false) + " to " + FloatText(max, false),
-            outcome);
+        SavedValues::WarnRejected(key, FloatText(value),
+                                  "a finite number within " + FloatText(min, false) + " to " + FloatText(max, false),
+                                  outcome);
     return std::nullopt;
 }
 
@@ -99,8 +99,7 @@ std::optional<int> SavedValues::TryReadInt(const engine::KeyValueStore& store, s
     return CheckInt(store, key, fallback, min, max, kTreatedAsMissing);
 }
 
-int SavedValues::ReadInt(const engine::KeyValueStore& store, std::string_view key, int defaultValue, int min,
-                         int max) {
+int SavedValues::ReadInt(const engine::KeyValueStore& store, std::string_view key, int defaultValue, int min, int max) {
     return CheckInt(store, key, defaultValue, min, max, UsingDefault(std::to_string(defaultValue)))
         .value_or(defaultValue);
 }
@@ -135,7 +134,8 @@ std::optional<ScalableCurrency> SavedValues::TryReadAmount(const engine::KeyValu
         return std::nullopt;
     }
     if (*amount < ScalableCurrency::zero || (positive && *amount == ScalableCurrency::zero)) {
-        WarnRejected(key, QuotedText(text), positive ? "a positive amount" : "a non-negative amount", kTreatedAsMissing);
+        WarnRejected(key, QuotedText(text), positive ? "a positive amount" : "a non-negative amount",
+                     kTreatedAsMissing);
         return std::nullopt;
     }
     return amount;

@@ -56,9 +56,8 @@ public:
 
     // The text under `key` when `accept` takes it; else `defaultValue`, logged with `expected`
     // saying what a valid value is ("a restaurant scene").
-    static std::string ReadText(const engine::KeyValueStore& store, std::string_view key,
-                                std::string_view defaultValue, const std::function<bool(std::string_view)>& accept,
-                                std::string_view expected);
+    static std::string ReadText(const engine::KeyValueStore& store, std::string_view key, std::string_view defaultValue,
+                                const std::function<bool(std::string_view)>& accept, std::string_view expected);
 
     // The warning for a rejected value, for checks the readers above cannot make (a value that
     // must agree with others): Saved "key" = value is not <expected>; <outcome>.

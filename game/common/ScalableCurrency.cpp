@@ -70,7 +70,9 @@ std::string ScalableCurrency::alphabetic() const {
     return std::string(letters, WriteSuffix(letters, _order));
 }
 
-ScalableCurrency ScalableCurrency::Normalize(ScalableCurrency value) { return Normalized(value._numeric, value._order); }
+ScalableCurrency ScalableCurrency::Normalize(ScalableCurrency value) {
+    return Normalized(value._numeric, value._order);
+}
 
 ScalableCurrency ScalableCurrency::NormalizeSlow(float numeric, std::int64_t order) {
     if (!std::isfinite(numeric) || numeric == 0.0f) return ScalableCurrency();

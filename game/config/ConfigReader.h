@@ -75,23 +75,27 @@ public:
 
     // A nested record, read by `read` from a reader over it.
     template <class R>
-    void ReadRecord(std::string_view name, R& out, std::type_identity_t<std::function<R(const ConfigReader&)>> read) const {
+    void ReadRecord(std::string_view name, R& out,
+                    std::type_identity_t<std::function<R(const ConfigReader&)>> read) const {
         if (const nlohmann::json* value = Find(name)) out = read(ChildReader(*value, PathOf(name)));
     }
     template <class R>
-    void RequireRecord(std::string_view name, R& out, std::type_identity_t<std::function<R(const ConfigReader&)>> read) const {
+    void RequireRecord(std::string_view name, R& out,
+                       std::type_identity_t<std::function<R(const ConfigReader&)>> read) const {
         if (!Has(name)) Fail(PathOf(name), "missing");
         ReadRecord(name, out, read);
     }
     // A list of nested records.
     template <class R>
-    void ReadRecords(std::string_view name, std::vector<R>& out, std::type_identity_t<std::function<R(const ConfigReader&)>> read) const {
+    void ReadRecords(std::string_view name, std::vector<R>& out,
+                     std::type_identity_t<std::function<R(const ConfigReader&)>> read) const {
         const nlohmann::json* value = Find(name);
         if (!value) return;
         if (!value->is_array()) Fail(PathOf(name), "expected a list");
         std::vector<R> items;
         items.reserve(value->size());
-        for (std::size_t i = 0; i < value->size(); ++i) items.push_back(read(ChildReader((*value)[i], ElementPath(name, i))));
+        for (std::size_t i = 0; i < value->size(); ++i)
+            items.push_back(read(ChildReader((*value)[i], ElementPath(name, i))));
         out = std::move(items);
     }
 

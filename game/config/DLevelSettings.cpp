@@ -29,8 +29,7 @@ DLevelSettings DLevelSettings::FromJson(const nlohmann::json& json, const std::s
     reader.Read("_nextRestaurantName", s._nextRestaurantName);
     reader.ReadRecords<FactorySettings>("_factoriesSettings", s._factoriesSettings, &FactorySettings::FromConfig);
     reader.Read("_affectors", s._affectors);
-    reader.ReadRecords<SCurrency>("_currenciesStartValues", s._currenciesStartValues,
-                                                      &ReadStartValue);
+    reader.ReadRecords<SCurrency>("_currenciesStartValues", s._currenciesStartValues, &ReadStartValue);
     reader.Read("_visibleCurrencies", s._visibleCurrencies);
     reader.Read("_chefsStartCount", s._chefsStartCount);
     reader.Read("_waitersStartCount", s._waitersStartCount);
@@ -45,9 +44,9 @@ DLevelSettings DLevelSettings::FromJson(const nlohmann::json& json, const std::s
 
 namespace engine {
 
-void FieldTraits<std::shared_ptr<const game::DLevelSettings>>::Read(FieldVisitor& v, std::string_view name,
-                                                                    const nlohmann::json& j,
-                                                                    std::shared_ptr<const game::DLevelSettings>& value) {
+void FieldTraits<std::shared_ptr<const game::DLevelSettings>>::Read(
+    FieldVisitor& v, std::string_view name, const nlohmann::json& j,
+    std::shared_ptr<const game::DLevelSettings>& value) {
     if (j.is_null()) {
         value = nullptr;
         return;

@@ -42,9 +42,7 @@ public:
     const std::vector<std::string>& affectors() const { return _affectors; }
     void setAffectors(std::vector<std::string> value) { _affectors = std::move(value); }
     const std::vector<SCurrency>& currenciesStartValues() const { return _currenciesStartValues; }
-    void setCurrenciesStartValues(std::vector<SCurrency> value) {
-        _currenciesStartValues = std::move(value);
-    }
+    void setCurrenciesStartValues(std::vector<SCurrency> value) { _currenciesStartValues = std::move(value); }
     const std::vector<ECurrencyType>& visibleCurrencies() const { return _visibleCurrencies; }
     void setVisibleCurrencies(std::vector<ECurrencyType> value) { _visibleCurrencies = std::move(value); }
     int chefsStartCount() const { return _chefsStartCount; }

@@ -27,7 +27,7 @@ struct FactorySettings {
     ParamFunction incomeFunc;
     ScalableCurrency upgradePrice;  // of the first upgrade
     ParamFunction upgradePriceFunc;
-    std::vector<int> stars;  // levels that earn a star
+    std::vector<int> stars;   // levels that earn a star
     int defaultStarStep = 0;  // level distance of progress steps after the last star
     int maxStarsCount = 0;    // stars per stage in the line's display
     std::vector<int> tables;

@@ -107,8 +107,9 @@ void CurrencyController::Load() { LoadBalances(); }
 
 void CurrencyController::Save() {
     if (!_store)
-        throw std::logic_error("CurrencyController: no store to save the balances to; the currency controller "
-                               "must be created before balances change");
+        throw std::logic_error(
+            "CurrencyController: no store to save the balances to; the currency controller "
+            "must be created before balances change");
     engine::KeyValueStore::Transaction transaction(*_store);
     for (const auto& [type, amount] : *_currencies) {
         if (type == ECurrencyType::coins && _coinsResetPending) continue;
@@ -267,7 +268,8 @@ void CurrencyController::HandleOffsetTimer() {
         _lastAdOfferTime = CalculateAdOfferTime();
         if (_lastAdOfferTime <= 0.0f) return;
         _lastAdOfferWasShown = now + Minutes(_adOfferOffset);
-        if (_uiProvider) _uiProvider->ShowAddOffer(EAdOfferType::double_, _adOfferActivityTime, _adOfferShowTime * 60.0f);
+        if (_uiProvider)
+            _uiProvider->ShowAddOffer(EAdOfferType::double_, _adOfferActivityTime, _adOfferShowTime * 60.0f);
     } else {
         _lastAdOfferIncome = CalculateAdOfferRevenue();
         if (_lastAdOfferIncome <= ScalableCurrency::zero) return;
@@ -303,7 +305,8 @@ void CurrencyController::CheckVisibleResources() {
     if (!_uiProvider) return;
     for (ECurrencyType type : kAllCurrencyTypes) {
         const std::vector<ECurrencyType>& visibleCurrencies = *_visibleCurrencies;
-        const bool visible = std::find(visibleCurrencies.begin(), visibleCurrencies.end(), type) != visibleCurrencies.end();
+        const bool visible =
+            std::find(visibleCurrencies.begin(), visibleCurrencies.end(), type) != visibleCurrencies.end();
         if (visible) _uiProvider->ShowCurrencyCounter(type);
         else _uiProvider->HideCurrencyCounter(type);
     }

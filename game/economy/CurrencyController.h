@@ -129,7 +129,9 @@ public:
     void LoadQuitTime();
     // The average revenue per hour times min(hours, the offline cap) times the offline multiplier.
     ScalableCurrency CalculateRevenue(float hours) const;
-    ScalableCurrency CalculateAdOfferRevenue() const { return CalculateRevenue(_adOfferRevenueCalculationTime / 60.0f); }
+    ScalableCurrency CalculateAdOfferRevenue() const {
+        return CalculateRevenue(_adOfferRevenueCalculationTime / 60.0f);
+    }
     float CalculateAdOfferTime() const { return _adOfferActivityTime; }
     // The window's answers: the revenue doubled, the revenue paid (then none is pending).
     void DoubleLastOfflineRevenue();

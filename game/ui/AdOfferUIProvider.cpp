@@ -18,7 +18,6 @@ namespace game {
 
 REGISTER_COMPONENT(AdOfferUIProvider, engine::Component);
 
-
 void AdOfferUIProvider::Fields(engine::FieldVisitor& v, AdOfferUIProvider& self) {
     v("_button", self._button);
     v("_popInAnimationCurve", self._popInAnimationCurve);
@@ -63,7 +62,8 @@ void AdOfferUIProvider::SetUp() {
     _rect = gameObject().GetComponent<engine::RectTransform>();
     if (!_rect) throw std::logic_error("AdOfferUIProvider '" + gameObject().name() + "' needs a RectTransform");
     _size = _rect->size();
-    const bool horizontal = _movementDirection == EAdOfferDirection::left || _movementDirection == EAdOfferDirection::right;
+    const bool horizontal =
+        _movementDirection == EAdOfferDirection::left || _movementDirection == EAdOfferDirection::right;
     const float extent = horizontal ? _size.x : _size.y;
     // Coming in moves towards the named edge's opposite: a left card comes from the right.
     float sign = -1.0f;
@@ -117,9 +117,12 @@ void AdOfferUIProvider::Show() {
     _basicAnimations->AnimateScale(transform(), _scaleAnimationCurve, false, 1.0f);
     OnAdOfferShowed.Invoke(this);
     if (_timer >= 0.0f)
-        ComponentExtension::InvokeDelegate(*this, [this] {
-            if (_isToPopOut) PopOut();
-        }, _timer);
+        ComponentExtension::InvokeDelegate(
+            *this,
+            [this] {
+                if (_isToPopOut) PopOut();
+            },
+            _timer);
 }
 
 void AdOfferUIProvider::PopOut() {
@@ -130,8 +133,10 @@ void AdOfferUIProvider::PopOut() {
 }
 
 void AdOfferUIProvider::SetAxisPosition(engine::Vec2 start, float offset) {
-    const bool horizontal = _movementDirection == EAdOfferDirection::left || _movementDirection == EAdOfferDirection::right;
-    _rect->setAnchoredPosition(horizontal ? engine::Vec2{start.x + offset, start.y} : engine::Vec2{start.x, start.y + offset});
+    const bool horizontal =
+        _movementDirection == EAdOfferDirection::left || _movementDirection == EAdOfferDirection::right;
+    _rect->setAnchoredPosition(horizontal ? engine::Vec2{start.x + offset, start.y}
+                                          : engine::Vec2{start.x, start.y + offset});
 }
 
 engine::Routine AdOfferUIProvider::Move(bool comingIn) {
@@ -219,7 +224,8 @@ void AdOfferUIProvider::Localize() {
     } else {
         const std::string pattern = LocalizationManager::GetLocalized(_minutesLocalizationId);
         _amountText->setText(
-            ReplaceTag(pattern, _minutesTag, MinutesValue(_valueFloat.value_or(0.0f), ScalableCurrency::DisplayDecimalSeparator())));
+            ReplaceTag(pattern, _minutesTag,
+                       MinutesValue(_valueFloat.value_or(0.0f), ScalableCurrency::DisplayDecimalSeparator())));
     }
 }
 

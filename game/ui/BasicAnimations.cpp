@@ -73,8 +73,8 @@ engine::AnimationCurve BasicAnimations::FlipCurve(const engine::AnimationCurve& 
     for (std::size_t i = 0; i < n; ++i) {
         const engine::CurveKey& from = k[n - 1 - i];
         // Running backwards turns each slope round: what came in now goes out, downhill.
-        flipped[i] = engine::CurveKey{from.time, from.value, -from.outTangent, -from.inTangent, from.outWeight,
-                                      from.inWeight};
+        flipped[i] =
+            engine::CurveKey{from.time, from.value, -from.outTangent, -from.inTangent, from.outWeight, from.inWeight};
         if (i == 0) flipped[i].time = k[0].time;
         else if (i == n - 1) flipped[i].time = k[n - 1].time;
         // Rounding must not carry a middle key past the last one.

@@ -28,8 +28,8 @@ public:
 
     // Scales (s, s, 1) with s = curve × multiplier while it runs, (v, v, v) with the last key's
     // value at the end. Empty handle when it ended at once or the owner cannot run routines.
-    engine::RoutineHandle AnimateScale(engine::Transform& transform, const engine::AnimationCurve& curve, bool flipCurve,
-                                       float multiplier);
+    engine::RoutineHandle AnimateScale(engine::Transform& transform, const engine::AnimationCurve& curve,
+                                       bool flipCurve, float multiplier);
     // Fades the alpha of an interface graphic (image, label) or a sprite renderer, keeping
     // its red, green and blue. Any other target throws std::invalid_argument with
     // kInconsistentTarget.

@@ -71,10 +71,8 @@ void BasicMovements::StartMoving() {
         _startScale = transform().localScale;
         _hasOrientation = true;
     }
-    if (IsZero(_leftConstraint) && IsZero(_rightConstraint))
-        Move = [this] { RotateFreely(); };
-    else
-        Move = [this] { RotateWithinLimits(); };
+    if (IsZero(_leftConstraint) && IsZero(_rightConstraint)) Move = [this] { RotateFreely(); };
+    else Move = [this] { RotateWithinLimits(); };
 }
 
 void BasicMovements::ChangeTargetRect(engine::RectTransform* target) {
@@ -93,10 +91,8 @@ void BasicMovements::RotateFreely() { Turn(_sign * _speed); }
 void BasicMovements::RotateWithinLimits() {
     const engine::Quaternion& limit = _sign > 0.0f ? _leftLimit : _rightLimit;
     const float remaining = engine::Quaternion::Angle(_orientation, limit);
-    if (remaining > kLimitReachedDegrees)
-        Turn(_sign * std::min(_speed, remaining));
-    else
-        _sign = -_sign;
+    if (remaining > kLimitReachedDegrees) Turn(_sign * std::min(_speed, remaining));
+    else _sign = -_sign;
 }
 
 void BasicMovements::MoveTowardsTarget() {
@@ -109,8 +105,7 @@ void BasicMovements::MoveTowardsTarget() {
     const engine::Vec3 flatHere{here.x, here.y, 0.0f};
     const engine::Vec3 flatThere{there.x, there.y, 0.0f};
     if (engine::Vec3::Distance(flatHere, flatThere) > kArrivedDistance) {
-        const engine::Vec3 next =
-            engine::Vec3::MoveTowards(flatHere, flatThere, _speed * engine().time().deltaTime());
+        const engine::Vec3 next = engine::Vec3::MoveTowards(flatHere, flatThere, _speed * engine().time().deltaTime());
         gameObject().setPosition({next.x, next.y, here.z});
     } else {
         Move = nullptr;

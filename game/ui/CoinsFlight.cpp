@@ -18,12 +18,9 @@ REGISTER_COMPONENT(CoinsFlight, engine::Component);
 
 namespace {
 
-
 void Place(BasicMovements& coin, engine::Vec2 local) {
-    if (auto* rect = coin.GetComponent<engine::RectTransform>())
-        rect->setLocalPosition(local);
-    else
-        coin.transform().localPosition = {local.x, local.y, coin.transform().localPosition.z};
+    if (auto* rect = coin.GetComponent<engine::RectTransform>()) rect->setLocalPosition(local);
+    else coin.transform().localPosition = {local.x, local.y, coin.transform().localPosition.z};
 }
 
 }  // namespace
@@ -59,7 +56,8 @@ const engine::Camera* CoinsFlight::ViewCamera() const {
 void CoinsFlight::Launch(engine::Vec3 worldPosition) {
     if (!isActiveAndEnabled()) return;
     if (!_counter || !_coinTemplate) {
-        engine::Log::Warning("CoinsFlight on '" + gameObject().name() + "': no counter or coin template to fly coins with");
+        engine::Log::Warning("CoinsFlight on '" + gameObject().name() +
+                             "': no counter or coin template to fly coins with");
         return;
     }
     const engine::Camera* camera = ViewCamera();

@@ -28,7 +28,8 @@ void CurrencyCountersView::Start() {
     for (AdOfferUIProvider* card : _addOfferUIProviders) {
         if (!card) continue;
         if (card->type() == EAdOfferType::double_)
-            _subscriptions.push_back(card->OnEnableDoubleIncome.Connect(this, &CurrencyCountersView::SendEnableDoubleIncome));
+            _subscriptions.push_back(
+                card->OnEnableDoubleIncome.Connect(this, &CurrencyCountersView::SendEnableDoubleIncome));
         else _subscriptions.push_back(card->OnAddIncome.Connect(this, &CurrencyCountersView::SendAddIncome));
     }
 }

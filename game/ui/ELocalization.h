@@ -33,7 +33,9 @@ namespace game {
 inline constexpr int kLocalizationCount = static_cast<int>(engine::kEnumCount<ELocalization>);
 
 // The language with this value, or nothing for a number outside the enumeration.
-inline std::optional<ELocalization> LocalizationFromInt(int value) { return engine::EnumFromIndex<ELocalization>(value); }
+inline std::optional<ELocalization> LocalizationFromInt(int value) {
+    return engine::EnumFromIndex<ELocalization>(value);
+}
 
 inline std::string_view ToString(ELocalization language) { return engine::EnumName(language); }
 

@@ -91,8 +91,8 @@ void FactoryHandlerUIProvider::Initialize(EResourceType resourceType) {
             _factoryHandler->OnToggleUIOpenBubble.Connect(this, &FactoryHandlerUIProvider::OpenOrCloseOpenBubble));
         _subscriptions.push_back(
             _factoryHandler->OnUpdateUIInfoBubble.Connect(this, &FactoryHandlerUIProvider::UpdateBubble));
-        _subscriptions.push_back(
-            _factoryHandler->OnUpgradeAvaliableCheck.Connect(this, &FactoryHandlerUIProvider::UpdateUpgradeButtonStatus));
+        _subscriptions.push_back(_factoryHandler->OnUpgradeAvaliableCheck.Connect(
+            this, &FactoryHandlerUIProvider::UpdateUpgradeButtonStatus));
         InitializeOnStart();
     }
     if (_resourceIcon) {
@@ -165,7 +165,9 @@ void FactoryHandlerUIProvider::UpdateBubble(std::optional<IntPair> starStage, st
             _upgradeButtonText->setText(Capitalized(LocalizationManager::GetLocalized(_maxLocalizationKey)));
         }
         // No star is left to earn; the last one's gem may finish its pop first.
-        if (_gem) ComponentExtension::InvokeDelegate(*this, [this] { _gem->gameObject().SetActive(false); }, _gemHideDelay);
+        if (_gem)
+            ComponentExtension::InvokeDelegate(
+                *this, [this] { _gem->gameObject().SetActive(false); }, _gemHideDelay);
     }
 }
 
@@ -184,8 +186,8 @@ void FactoryHandlerUIProvider::UpdateUpgradeButtonStatus(bool avaliable, bool op
         return;
     }
     _push->gameObject().SetActive(true);
-    _push->state().SetAnimation(0, std::string(_pushAnimationPrefix) + (opened ? _pushUpgradeAnimation : _pushOpenAnimation),
-                                false);
+    _push->state().SetAnimation(
+        0, std::string(_pushAnimationPrefix) + (opened ? _pushUpgradeAnimation : _pushOpenAnimation), false);
 }
 
 void FactoryHandlerUIProvider::Localize() {
@@ -202,8 +204,9 @@ void FactoryHandlerUIProvider::ShowLevelText() {
 
 void FactoryHandlerUIProvider::ShowResourceName() {
     if (_resourceNameText && _factoryHandler)
-        _resourceNameText->setText(LocalizationManager::GetLocalized(
-            std::string(_resourceLocalizationKeyPrefix) + std::string(ToString(_factoryHandler->producedResource().type()))));
+        _resourceNameText->setText(
+            LocalizationManager::GetLocalized(std::string(_resourceLocalizationKeyPrefix) +
+                                              std::string(ToString(_factoryHandler->producedResource().type()))));
 }
 
 void FactoryHandlerUIProvider::ShowProductionTime() {
@@ -233,7 +236,8 @@ void FactoryHandlerUIProvider::Unsubscribe() {
 void FactoryHandlerUIProvider::OnDestroy() {
     Unsubscribe();
     // The open bubble goes with its provider; nothing may close it afterwards.
-    if (_nowOpenedBubble && (_nowOpenedBubble == _bubble || _nowOpenedBubble == _openBubble)) _nowOpenedBubble = nullptr;
+    if (_nowOpenedBubble && (_nowOpenedBubble == _bubble || _nowOpenedBubble == _openBubble))
+        _nowOpenedBubble = nullptr;
 }
 
 }  // namespace game

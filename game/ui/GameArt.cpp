@@ -17,8 +17,8 @@ constexpr SDL_Color kWoodDark{150, 98, 60, 255};
 constexpr SDL_Color kTeal{64, 160, 150, 255};
 constexpr SDL_Color kShadow{60, 30, 10, 90};
 
-engine::PanelStyle Panel(int w, int h, float radius, SDL_Color fill, SDL_Color bottom, SDL_Color border, float borderWidth,
-                         bool shadow) {
+engine::PanelStyle Panel(int w, int h, float radius, SDL_Color fill, SDL_Color bottom, SDL_Color border,
+                         float borderWidth, bool shadow) {
     // Panels are nine-sliced: one small texture serves every size.
     engine::PanelStyle s;
     s.width = w;
@@ -141,23 +141,30 @@ void GameArt::Register(engine::Graphics& graphics) {
                                engine::GradientKind::Vertical);
     ShapeTextures::AddPanel(cache, "Sprites/Restaurant/counter",
                             Panel(120, 72, 14.0f, {222, 170, 120, 255}, kWood, kWoodDark, 3.0f, true));
-    ShapeTextures::AddPanel(cache, "Sprites/Restaurant/table",
-                            Panel(96, 64, 30.0f, {250, 250, 246, 255}, {232, 226, 214, 255}, {200, 186, 160, 255}, 3.0f, true));
-    ShapeTextures::AddPanel(cache, "Sprites/Restaurant/door",
-                            Panel(96, 40, 10.0f, {140, 100, 70, 255}, {110, 76, 50, 255}, {90, 60, 40, 255}, 2.0f, false));
+    ShapeTextures::AddPanel(
+        cache, "Sprites/Restaurant/table",
+        Panel(96, 64, 30.0f, {250, 250, 246, 255}, {232, 226, 214, 255}, {200, 186, 160, 255}, 3.0f, true));
+    ShapeTextures::AddPanel(
+        cache, "Sprites/Restaurant/door",
+        Panel(96, 40, 10.0f, {140, 100, 70, 255}, {110, 76, 50, 255}, {90, 60, 40, 255}, 2.0f, false));
     ShapeTextures::AddGradient(cache, "Sprites/Restaurant/shadow", 64, 32, {40, 20, 0, 70}, {40, 20, 0, 0},
                                engine::GradientKind::Radial);
 
-    ShapeTextures::AddPanel(cache, "Sprites/UI/panel", Panel(96, 96, 22.0f, kCream, SDL_Color{246, 234, 214, 255},
-                                                           {228, 200, 160, 255}, 3.0f, true));
-    ShapeTextures::AddPanel(cache, "Sprites/UI/bubble", Panel(64, 64, 24.0f, {255, 255, 255, 255}, SDL_Color{246, 242, 236, 255},
-                                                            {210, 196, 176, 255}, 2.5f, true));
-    ShapeTextures::AddPanel(cache, "Sprites/UI/button", Panel(96, 48, 22.0f, {120, 200, 110, 255}, SDL_Color{80, 168, 76, 255},
-                                                            {60, 130, 60, 255}, 2.5f, true));
-    ShapeTextures::AddPanel(cache, "Sprites/UI/button_disabled",
-                            Panel(96, 48, 22.0f, {200, 196, 190, 255}, SDL_Color{170, 166, 160, 255}, {140, 136, 130, 255}, 2.5f, true));
-    ShapeTextures::AddPanel(cache, "Sprites/UI/counter", Panel(96, 40, 20.0f, {70, 52, 40, 200}, {50, 36, 28, 200},
-                                                             {255, 255, 255, 60}, 2.0f, false));
+    ShapeTextures::AddPanel(
+        cache, "Sprites/UI/panel",
+        Panel(96, 96, 22.0f, kCream, SDL_Color{246, 234, 214, 255}, {228, 200, 160, 255}, 3.0f, true));
+    ShapeTextures::AddPanel(
+        cache, "Sprites/UI/bubble",
+        Panel(64, 64, 24.0f, {255, 255, 255, 255}, SDL_Color{246, 242, 236, 255}, {210, 196, 176, 255}, 2.5f, true));
+    ShapeTextures::AddPanel(
+        cache, "Sprites/UI/button",
+        Panel(96, 48, 22.0f, {120, 200, 110, 255}, SDL_Color{80, 168, 76, 255}, {60, 130, 60, 255}, 2.5f, true));
+    ShapeTextures::AddPanel(
+        cache, "Sprites/UI/button_disabled",
+        Panel(96, 48, 22.0f, {200, 196, 190, 255}, SDL_Color{170, 166, 160, 255}, {140, 136, 130, 255}, 2.5f, true));
+    ShapeTextures::AddPanel(
+        cache, "Sprites/UI/counter",
+        Panel(96, 40, 20.0f, {70, 52, 40, 200}, {50, 36, 28, 200}, {255, 255, 255, 60}, 2.0f, false));
     ShapeTextures::AddBar(cache, "Sprites/UI/bar_back", 120, 20, {90, 70, 56, 160});
     ShapeTextures::AddBar(cache, "Sprites/UI/bar_fill", 120, 20, {255, 196, 64, 255});
     ShapeTextures::AddBar(cache, "Sprites/UI/bar_fill_max", 120, 20, {110, 206, 96, 255});
@@ -168,8 +175,9 @@ void GameArt::Register(engine::Graphics& graphics) {
     ShapeTextures::AddBar(cache, "Sprites/UI/switch_on", 96, 44, {110, 200, 100, 255}, {70, 150, 66, 255}, 2.0f);
     ShapeTextures::AddBar(cache, "Sprites/UI/switch_off", 96, 44, {196, 188, 178, 255}, {150, 142, 132, 255}, 2.0f);
     ShapeTextures::AddBar(cache, "Sprites/UI/switch_mid", 96, 44, {160, 196, 140, 255}, {120, 150, 104, 255}, 2.0f);
-    ShapeTextures::AddPanel(cache, "Sprites/UI/button_close",
-                            Panel(48, 48, 18.0f, {236, 120, 96, 255}, SDL_Color{208, 86, 68, 255}, {160, 62, 50, 255}, 2.5f, true));
+    ShapeTextures::AddPanel(
+        cache, "Sprites/UI/button_close",
+        Panel(48, 48, 18.0f, {236, 120, 96, 255}, SDL_Color{208, 86, 68, 255}, {160, 62, 50, 255}, 2.5f, true));
 
     // Restaurant pictures of the moving-out window, by restaurant name.
     const std::pair<const char*, const char*> restaurants[] = {
@@ -187,10 +195,12 @@ void GameArt::Register(engine::Graphics& graphics) {
     // The upgrade cards name a line's item "{item}_big", the worker, the customer and the signs of
     // every line at once by names of their own; they show the same pictures.
     const std::pair<const char*, const char*> upgradeIcons[] = {
-        {"coffee_big", "\u2615"},           {"hotDog_big", "\U0001F32D"},  {"donut_big", "\U0001F369"},
-        {"lemonade_big", "\U0001F34B"},     {"sandwich_big", "\U0001F96A"}, {"pretzel_big", "\U0001F968"},
-        {"soda_big", "\U0001F964"},         {"bagel_big", "\U0001F96F"},   {"salad_big", "\U0001F957"},
-        {"worker", "\U0001F9D1\u200D\U0001F373"}, {"client", "\U0001F9D1"},  {"time_alt", "\u23E9"},
+        {"coffee_big", "\u2615"},       {"hotDog_big", "\U0001F32D"},
+        {"donut_big", "\U0001F369"},    {"lemonade_big", "\U0001F34B"},
+        {"sandwich_big", "\U0001F96A"}, {"pretzel_big", "\U0001F968"},
+        {"soda_big", "\U0001F964"},     {"bagel_big", "\U0001F96F"},
+        {"salad_big", "\U0001F957"},    {"worker", "\U0001F9D1\u200D\U0001F373"},
+        {"client", "\U0001F9D1"},       {"time_alt", "\u23E9"},
         {"plus_alt", "\u2795"},
     };
     for (const auto& [name, emoji] : upgradeIcons)
@@ -205,8 +215,8 @@ void GameArt::Register(engine::Graphics& graphics) {
             cache.AddSprite(name, engine::Sprite::Whole(name, texture));
         }
 
-    const std::pair<const char*, std::future<engine::Image>*> floors[] = {{"Sprites/Restaurant/floor", &floorImage},
-                                                                         {"Sprites/Restaurant/floor_park", &parkImage}};
+    const std::pair<const char*, std::future<engine::Image>*> floors[] = {
+        {"Sprites/Restaurant/floor", &floorImage}, {"Sprites/Restaurant/floor_park", &parkImage}};
     for (const auto& [name, image] : floors) {
         engine::Texture& texture = cache.AddTexture(name, engine::Texture::FromImage(cache.Device(), image->get()));
         cache.AddSprite(name, engine::Sprite::Whole(name, texture));

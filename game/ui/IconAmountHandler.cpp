@@ -17,7 +17,9 @@ void IconAmountHandler::Fields(engine::FieldVisitor& v, IconAmountHandler& self)
 
 void IconAmountHandler::Set(const std::string& spritePath, int amount) {
     if (_icon) _icon->setSprite(spritePath);
-    else engine::Log::Warning("IconAmountHandler on '" + gameObject().name() + "' has no image (_icon) for '" + spritePath + "'");
+    else
+        engine::Log::Warning("IconAmountHandler on '" + gameObject().name() + "' has no image (_icon) for '" +
+                             spritePath + "'");
     if (!_amountText) {
         engine::Log::Warning("IconAmountHandler on '" + gameObject().name() + "' has no label (_amountText)");
         return;

@@ -13,7 +13,8 @@ namespace game {
 REGISTER_COMPONENT(LocalizationHandler, engine::Component);
 
 void LocalizationHandler::Fields(engine::FieldVisitor& v, LocalizationHandler&) {
-    v.method("ChangeLocalization", static_cast<void (LocalizationHandler::*)(int)>(&LocalizationHandler::ChangeLocalization));
+    v.method("ChangeLocalization",
+             static_cast<void (LocalizationHandler::*)(int)>(&LocalizationHandler::ChangeLocalization));
     v.method("ToggleLocalization", &LocalizationHandler::ToggleLocalization);
 }
 

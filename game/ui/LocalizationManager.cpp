@@ -43,8 +43,8 @@ ELocalization LocalizationManager::DefaultForDeviceLanguage(std::string_view dev
 void LocalizationManager::LoadLocalization(const engine::KeyValueStore& store, const engine::DeviceLocale& locale) {
     // No saved language, or a number that is none, gives the device's language.
     const ELocalization fallback = DefaultForDeviceLanguage(locale.language());
-    const int saved = SavedValues::ReadInt(store, _localizationPrefName, static_cast<int>(fallback), 0,
-                                           kLocalizationCount - 1);
+    const int saved =
+        SavedValues::ReadInt(store, _localizationPrefName, static_cast<int>(fallback), 0, kLocalizationCount - 1);
     _currLocalization = LocalizationFromInt(saved).value_or(fallback);
 }
 

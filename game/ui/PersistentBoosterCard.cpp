@@ -65,8 +65,9 @@ bool PersistentBoosterCard::avaliable() const {
 }
 
 void PersistentBoosterCard::Initialize(const std::string& boosterId, const std::string& descriptionLocalizationId,
-                                       const Icons& icons, int currLevel, int unlockLevel, const ScalableCurrency& price,
-                                       float currValue, float nextValue, char valueChar) {
+                                       const Icons& icons, int currLevel, int unlockLevel,
+                                       const ScalableCurrency& price, float currValue, float nextValue,
+                                       char valueChar) {
     _id = boosterId;
     _descriptionLocalizationId = descriptionLocalizationId;
     _avaliableIcon = icons.first;
@@ -79,7 +80,8 @@ void PersistentBoosterCard::Initialize(const std::string& boosterId, const std::
     CheckUnlockLevel();
 }
 
-void PersistentBoosterCard::UpdateValues(int currLevel, const ScalableCurrency& price, float currValue, float nextValue) {
+void PersistentBoosterCard::UpdateValues(int currLevel, const ScalableCurrency& price, float currValue,
+                                         float nextValue) {
     _currLevel = currLevel;
     _price = price;
     _currValue = currValue;
@@ -155,16 +157,18 @@ void PersistentBoosterCard::Localize() {
     SetText(_levelText, LocalizationManager::GetLocalized(_levelTextLocalizationId) + " " + std::to_string(_currLevel));
     if (!avaliable()) {
         // Restaurants are counted from 1 for the player.
-        SetText(_descriptionText, Replaced(LocalizationManager::GetLocalized(_unavaliableBoosterDescriptionLocalizationId),
-                                           _levelTag, std::to_string(_unlockLevel + 1)));
+        SetText(_descriptionText,
+                Replaced(LocalizationManager::GetLocalized(_unavaliableBoosterDescriptionLocalizationId), _levelTag,
+                         std::to_string(_unlockLevel + 1)));
     } else if (_locked) {
         SetText(_unlockText, LocalizationManager::GetLocalized(_lockedBoosterDescriptionLocalizationId));
     } else {
-        SetText(_descriptionText,
-                Replaced(LocalizationManager::GetLocalized(_descriptionLocalizationId), _valueTag, ValueText(_currValue)));
+        SetText(_descriptionText, Replaced(LocalizationManager::GetLocalized(_descriptionLocalizationId), _valueTag,
+                                           ValueText(_currValue)));
     }
     SetText(_growthText, GrowthText(_currValue, _nextValue, _valueChar));
-    SetText(_priceText, reachedMaxLevel() ? LocalizationManager::GetLocalized(_maxLocalizationId) : _price.ToDisplayString());
+    SetText(_priceText,
+            reachedMaxLevel() ? LocalizationManager::GetLocalized(_maxLocalizationId) : _price.ToDisplayString());
 }
 
 // A card in a window that was never shown has not started: it takes the language of the moment

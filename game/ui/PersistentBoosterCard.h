@@ -96,7 +96,7 @@ private:
     char _valueChar = 'x';
     std::string _avaliableIcon;
     std::string _lockedIcon;
-    bool _locked = true;  // the lock mark is shown
+    bool _locked = true;   // the lock mark is shown
     bool _filled = false;  // Initialize has run: before that there is nothing to write
     bool _localizeSubscribed = false;
 };

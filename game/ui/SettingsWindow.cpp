@@ -76,12 +76,14 @@ void SettingsWindow::ShowSwitch(StateController* controller, bool on) {
 
 void SettingsWindow::Localize() {
     const auto current = static_cast<std::size_t>(LocalizationManager::currLocalization());
-    if (_dropdownLabel && current < _ids.size()) _dropdownLabel->setText(LocalizationManager::GetLocalized(_ids[current]));
+    if (_dropdownLabel && current < _ids.size())
+        _dropdownLabel->setText(LocalizationManager::GetLocalized(_ids[current]));
     if (_versionText)
         _versionText->setText(VersionLine(LocalizationManager::GetLocalized(_versionTextId), GameVersion()));
     if (_privacyText) _privacyText->setText(LocalizationManager::GetLocalized(_privacyTextId));
     if (_dropdown)
-        for (std::size_t i = 0; i < _ids.size(); ++i) _dropdown->setOptionText(i, LocalizationManager::GetLocalized(_ids[i]));
+        for (std::size_t i = 0; i < _ids.size(); ++i)
+            _dropdown->setOptionText(i, LocalizationManager::GetLocalized(_ids[i]));
 }
 
 std::string SettingsWindow::VersionLine(std::string_view pattern, std::string_view version) {

@@ -10,7 +10,8 @@
 // for, so a quick double tap never leaves the switch showing the opposite of the setting.
 //   { "type": "SettingsWindow", "fields": { "_dropdown": { "ref": 20, "component": "Dropdown" },
 //       "_dropdownLabel": { "ref": 21, "component": "Text" }, "_versionText": { "ref": 22, "component": "Text" },
-//       "_privacyText": { "ref": 23, "component": "Text" }, "_audioController": { "ref": 5, "component": "AudioController" },
+//       "_privacyText": { "ref": 23, "component": "Text" }, "_audioController": { "ref": 5, "component":
+//       "AudioController" },
 //       "_soundController": { "ref": 24, "component": "StateController" },
 //       "_musicController": { "ref": 25, "component": "StateController" } } }
 // The switches' buttons call "ToggleSounds" / "ToggleMusic" on the window; the drop-down's

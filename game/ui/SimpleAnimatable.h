@@ -1,7 +1,8 @@
 #pragma once
 // A set of scale curves for an object's own scale, played by index from authored actions:
 //   { "type": "SimpleAnimatable", "fields": { "_curves": [ { "keys": [[0, 0], [0.3, 1.1], [0.4, 1]] } ] } }
-//   "performOnStateEnter": [ { "target": {"ref": 5}, "component": "SimpleAnimatable", "method": "AnimateScale", "argument": 0 } ]
+//   "performOnStateEnter": [ { "target": {"ref": 5}, "component": "SimpleAnimatable", "method": "AnimateScale",
+//   "argument": 0 } ]
 #include <optional>
 #include <vector>
 

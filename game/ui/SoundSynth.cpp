@@ -59,10 +59,8 @@ float OnePoleCoefficient(float cornerHz, int sampleRate) {
 
 // Adds a sample; in a loop whatever rings past the end is folded onto the start.
 void Put(std::vector<float>& out, std::size_t index, float value, bool wrap) {
-    if (index < out.size())
-        out[index] += value;
-    else if (wrap && !out.empty())
-        out[index % out.size()] += value;
+    if (index < out.size()) out[index] += value;
+    else if (wrap && !out.empty()) out[index % out.size()] += value;
 }
 
 void Normalise(std::vector<float>& samples, float peak) {
@@ -121,7 +119,8 @@ void AddStruck(std::vector<float>& out, int sampleRate, double start, float freq
         float envelope = i < attack ? static_cast<float>(i) / static_cast<float>(attack) : 1.0f;
         if (cut && i + release > frames) envelope *= static_cast<float>(frames - i) / static_cast<float>(release);
         float value = 0.0f;
-        for (const auto& p : partials) value += p.gain * std::exp(-t / p.decay) * std::sin(kTwoPi * frequency * p.ratio * t);
+        for (const auto& p : partials)
+            value += p.gain * std::exp(-t / p.decay) * std::sin(kTwoPi * frequency * p.ratio * t);
         Put(out, first + i, amplitude * envelope * value, wrap);
     }
 }
@@ -254,7 +253,8 @@ PcmBuffer SoundSynth::Voice() const {
         float breath;  // the "h" of "hm"
     };
     // "mm" falls a little, "hm" rises: the cartoon shape of an agreeable murmur.
-    constexpr std::array<Syllable, 2> syllables{{{0.0, 0.21f, 250.0f, 225.0f, 0.0f}, {0.28, 0.26f, 215.0f, 300.0f, 0.35f}}};
+    constexpr std::array<Syllable, 2> syllables{
+        {{0.0, 0.21f, 250.0f, 225.0f, 0.0f}, {0.28, 0.26f, 215.0f, 300.0f, 0.35f}}};
     const float breathCoefficient = OnePoleCoefficient(1800.0f, sr);
     for (const auto& syllable : syllables) {
         const std::size_t first = Frames(syllable.start, sr);
@@ -319,7 +319,8 @@ PcmBuffer SoundSynth::Working() const {
         if (noise.Unit() < popChance) pop = std::max(pop, 0.4f + 0.6f * noise.Unit());
         pop *= popDecay;
         const float level =
-            0.3f * (1.0f + 0.15f * std::sin(kTwoPi * 0.5f * t + 1.0f) + 0.1f * std::sin(kTwoPi * 1.5f * t)) + 0.8f * pop;
+            0.3f * (1.0f + 0.15f * std::sin(kTwoPi * 0.5f * t + 1.0f) + 0.1f * std::sin(kTwoPi * 1.5f * t)) +
+            0.8f * pop;
         out[i] = level * (x - low);
     }
     FoldTail(out, loopFrames);
@@ -361,10 +362,10 @@ PcmBuffer SoundSynth::Music() const {
         int eighths;
     };
     constexpr std::array<Note, 25> melody{{
-        {76, 1}, {79, 1}, {84, 2}, {83, 1}, {84, 1}, {79, 2},          // C
-        {81, 1}, {84, 1}, {88, 2}, {86, 1}, {84, 1}, {81, 2},          // Am
+        {76, 1}, {79, 1}, {84, 2}, {83, 1}, {84, 1}, {79, 2},           // C
+        {81, 1}, {84, 1}, {88, 2}, {86, 1}, {84, 1}, {81, 2},           // Am
         {77, 1}, {81, 1}, {84, 2}, {81, 1}, {77, 1}, {81, 1}, {84, 1},  // F
-        {86, 2}, {83, 1}, {79, 1}, {81, 1}, {83, 1}, {86, 2},          // G
+        {86, 2}, {83, 1}, {79, 1}, {81, 1}, {83, 1}, {86, 2},           // G
     }};
     constexpr std::array<float, 3> flute{1.0f, 0.2f, 0.08f};
     double at = 0.0;
@@ -390,8 +391,8 @@ PcmBuffer SoundSynth::Music() const {
         const double barStart = static_cast<double>(b) * kMusicBeatsPerBar * beat;
         for (int i = 0; i < kMusicBeatsPerBar; ++i) {
             const double onBeat = barStart + i * beat;
-            AddStruck(out, sr, onBeat, MidiToHz(bars[b].bass[static_cast<std::size_t>(i)]), 0.5f, bassPluck,
-                      beat * 0.9, true);
+            AddStruck(out, sr, onBeat, MidiToHz(bars[b].bass[static_cast<std::size_t>(i)]), 0.5f, bassPluck, beat * 0.9,
+                      true);
             for (int midi : bars[b].chord)
                 AddStruck(out, sr, onBeat + eighth, MidiToHz(midi), 0.12f, keys, eighth * 0.8, true);
             AddShaker(out, sr, onBeat, 0.05f, noise, true);

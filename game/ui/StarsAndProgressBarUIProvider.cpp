@@ -27,7 +27,8 @@ void StarsAndProgressBarUIProvider::Initialize(int maxStarCount) {
     if (_stars.empty() || !_stars.front()) {
         if (maxStarCount > 0)
             engine::Log::Error("StarsAndProgressBarUIProvider on '" + gameObject().name() +
-                               "': _stars needs at least one star image to show " + std::to_string(maxStarCount) + " stars");
+                               "': _stars needs at least one star image to show " + std::to_string(maxStarCount) +
+                               " stars");
         return;
     }
     engine::GameObject& firstStar = _stars.front()->gameObject();

@@ -9,7 +9,9 @@ namespace game {
 
 REGISTER_COMPONENT(UiLayoutElement, engine::Component);
 
-void UiLayoutElement::Fields(engine::FieldVisitor& v, UiLayoutElement& self) { v("_layoutElement", self._layoutElement); }
+void UiLayoutElement::Fields(engine::FieldVisitor& v, UiLayoutElement& self) {
+    v("_layoutElement", self._layoutElement);
+}
 
 float UiLayoutElement::minWidth() const {
     const engine::LayoutElement* element = Target();
@@ -23,7 +25,9 @@ void UiLayoutElement::setPreferredWidth(float width) {
 engine::LayoutElement* UiLayoutElement::Target() const {
     if (_layoutElement) return _layoutElement;
     engine::LayoutElement* own = GetComponent<engine::LayoutElement>();
-    if (!own) engine::Log::Warning("UiLayoutElement on '" + gameObject().name() + "': no LayoutElement to size (_layoutElement)");
+    if (!own)
+        engine::Log::Warning("UiLayoutElement on '" + gameObject().name() +
+                             "': no LayoutElement to size (_layoutElement)");
     return own;
 }
 

@@ -17,7 +17,8 @@ void UiProgressSlider::SetValue(float value) {
 
 engine::Slider* UiProgressSlider::Target() {
     if (!_slider) _slider = GetComponent<engine::Slider>();
-    if (!_slider) engine::Log::Warning("UiProgressSlider on '" + gameObject().name() + "': no Slider to show the progress on");
+    if (!_slider)
+        engine::Log::Warning("UiProgressSlider on '" + gameObject().name() + "': no Slider to show the progress on");
     return _slider;
 }
 

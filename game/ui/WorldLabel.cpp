@@ -39,7 +39,8 @@ void WorldLabel::Render(engine::Graphics& graphics) {
     if (!_icon.empty())
         if (const engine::Sprite* s = graphics.FindSprite(_icon))
             graphics.drawList().AddImage(*s, {left, centre.y - icon / 2, icon, icon}, {255, 255, 255, 255}, z);
-    graphics.text().Draw(graphics.drawList(), _text, style, {left + icon + (icon > 0 ? 4.0f : 0.0f) + size.x / 2, centre.y}, z,
+    graphics.text().Draw(graphics.drawList(), _text, style,
+                         {left + icon + (icon > 0 ? 4.0f : 0.0f) + size.x / 2, centre.y}, z,
                          engine::VerticalAlign::Middle);
 }
 

@@ -24,7 +24,8 @@ void WorldRoundBar::Render(engine::Graphics& graphics) {
     if (const engine::Sprite* back = graphics.FindSprite("Sprites/UI/ring_back"))
         graphics.drawList().AddImage(*back, rect, {255, 255, 255, 255}, z, engine::DrawSpace::World);
     if (const engine::Sprite* fill = graphics.FindSprite("Sprites/UI/ring_fill"))
-        graphics.drawList().AddRadialFill(*fill, rect, _fill, {255, 255, 255, 255}, z - 0.001f, engine::DrawSpace::World);
+        graphics.drawList().AddRadialFill(*fill, rect, _fill, {255, 255, 255, 255}, z - 0.001f,
+                                          engine::DrawSpace::World);
 }
 
 }  // namespace game

@@ -12,7 +12,6 @@ namespace game {
 
 REGISTER_COMPONENT(AffectorUIProvider, engine::Component);
 
-
 void AffectorUIProvider::Fields(engine::FieldVisitor& v, AffectorUIProvider& self) {
     v("_icon", self._icon);
     v("_subIcon", self._subIcon);
@@ -23,8 +22,9 @@ void AffectorUIProvider::Fields(engine::FieldVisitor& v, AffectorUIProvider& sel
     v.method("BuyAffector", &AffectorUIProvider::BuyAffector);
 }
 
-void AffectorUIProvider::Initialize(const std::string& affectorId, const std::string& titleId, const std::string& bodyId,
-                                    const ScalableCurrency& price, const std::string& icon, const std::string& subIcon) {
+void AffectorUIProvider::Initialize(const std::string& affectorId, const std::string& titleId,
+                                    const std::string& bodyId, const ScalableCurrency& price, const std::string& icon,
+                                    const std::string& subIcon) {
     _affectorId = affectorId;
     _titleId = titleId;
     _bodyId = bodyId;
@@ -54,7 +54,8 @@ bool AffectorUIProvider::CheckAvaliability(const ScalableCurrency& amount) {
 void AffectorUIProvider::BuyAffector() { OnAnyAffectorBought.Invoke(this); }
 
 void AffectorUIProvider::OnDestroy() {
-    for (AffectorsHandler* handler : engine().FindObjectsOfType<AffectorsHandler>(true)) handler->ReleaseUIProvider(this);
+    for (AffectorsHandler* handler : engine().FindObjectsOfType<AffectorsHandler>(true))
+        handler->ReleaseUIProvider(this);
 }
 
 }  // namespace game

@@ -25,7 +25,6 @@ namespace game {
 
 REGISTER_COMPONENT(AffectorsHandler, engine::Component);
 
-
 void AffectorsHandler::Fields(engine::FieldVisitor& v, AffectorsHandler& self) {
     v("_uiProviders", self._uiProviders);
     v("_push", self._push);
@@ -73,11 +72,11 @@ void AffectorsHandler::Load() {
         flags.push_back(piece == "1" ? 1 : 0);
     }
     if (foreign)
-        SavedValues::WarnRejected(_affectorIndexesInfoPrefName, SavedValues::QuotedText(text),
-                                  "a list of 0/1 flags", "a piece other than 0 or 1 reads as 0 (not bought)");
+        SavedValues::WarnRejected(_affectorIndexesInfoPrefName, SavedValues::QuotedText(text), "a list of 0/1 flags",
+                                  "a piece other than 0 or 1 reads as 0 (not bought)");
     // The flags follow the level's list; a list changed by an update keeps what it can.
-    const std::string counts = std::to_string(flags.size()) + " flags for the " + std::to_string(count) +
-                               " upgrades of the level; ";
+    const std::string counts =
+        std::to_string(flags.size()) + " flags for the " + std::to_string(count) + " upgrades of the level; ";
     if (flags.size() < count)
         engine::Log::Warning("Saved \"" + std::string(_affectorIndexesInfoPrefName) + "\" holds " + counts +
                              "the missing ones read as 0 (not bought).");
@@ -152,8 +151,7 @@ AffectorsHandler::Icons AffectorsHandler::DeduceIcons(const std::string& id) con
     switch (affector.targetType) {
         case EAffectorTargetType::factory:
             return {folder + std::string(ToString(affector.GetFactoryResourceType())) + "_big", folder + type};
-        case EAffectorTargetType::factories:
-            return {folder + std::string(_factoriesIconName), folder + type + "_alt"};
+        case EAffectorTargetType::factories: return {folder + std::string(_factoriesIconName), folder + type + "_alt"};
         case EAffectorTargetType::workers:
         case EAffectorTargetType::clients: {
             if (affector.affectorType == EAffectorType::time) return {folder + std::string(_speedIconName), ""};
@@ -211,7 +209,8 @@ void AffectorsHandler::ApplyAffector(AffectorUIProvider* provider) {
     if (!CurrencyController::WithdrawCurrency(ECurrencyType::coins, affector.price))
         throw std::logic_error("AffectorsHandler: the coins for upgrade '" + affector.id + "' could not be withdrawn");
     Save();
-    engine::Log::Debug("AffectorsHandler: upgrade '" + affector.id + "' bought for " + affector.price.ToString() + " coins");
+    engine::Log::Debug("AffectorsHandler: upgrade '" + affector.id + "' bought for " + affector.price.ToString() +
+                       " coins");
 }
 
 void AffectorsHandler::ApplyEffect(const Affector& affector) {
@@ -234,10 +233,8 @@ void AffectorsHandler::ApplyEffect(const Affector& affector) {
     } else if (target == T::workers && kind == K::plus)
         // The new chef walks in from the spawn point before taking work.
         workers.AddChefs(affector.Increment());
-    else if (target == T::clients && kind == K::time)
-        clients.MultiplyClientsMovingSpeed(affector.factor);
-    else if (target == T::clients && kind == K::plus)
-        clients.IncreaseMaxClientsCount(affector.Increment());
+    else if (target == T::clients && kind == K::time) clients.MultiplyClientsMovingSpeed(affector.factor);
+    else if (target == T::clients && kind == K::plus) clients.IncreaseMaxClientsCount(affector.Increment());
     // Any other pair (all lines faster, say) has no effect: the purchase still completes.
 }
 

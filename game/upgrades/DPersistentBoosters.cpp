@@ -19,13 +19,15 @@ PersistentBoosterLevelInfo ReadLevel(const ConfigReader& reader) {
 }
 
 PersistentBooster ReadBooster(const ConfigReader& reader) {
-    reader.CheckKnownFields({"id", "descriptionLocalizationId", "targetType", "boosterType", "unlockLevel", "levelsInfo"});
+    reader.CheckKnownFields(
+        {"id", "descriptionLocalizationId", "targetType", "boosterType", "unlockLevel", "levelsInfo"});
     PersistentBooster booster;
     reader.Require("id", booster.id);
     if (booster.id.empty()) reader.Fail(reader.PathOf("id"), "expected a non-empty text");
     for (char c : booster.id)
         if (std::isspace(static_cast<unsigned char>(c)) || c == '=')
-            reader.Fail(reader.PathOf("id"), "\"" + booster.id + "\" may not hold spaces or '=' (the saved levels are written id=level)");
+            reader.Fail(reader.PathOf("id"),
+                        "\"" + booster.id + "\" may not hold spaces or '=' (the saved levels are written id=level)");
     reader.Require("descriptionLocalizationId", booster.descriptionLocalizationId);
     reader.RequireEnum("targetType", booster.targetType);
     reader.RequireEnum("boosterType", booster.boosterType);
@@ -53,7 +55,8 @@ DPersistentBoosters DPersistentBoosters::FromJson(const nlohmann::json& json, co
         if (!record.is_object()) top.Fail(where, "expected an object");
         const ConfigReader reader(record, path, where);
         PersistentBooster booster = ReadBooster(reader);
-        if (!ids.insert(booster.id).second) reader.Fail(reader.PathOf("id"), "the id \"" + booster.id + "\" is listed twice");
+        if (!ids.insert(booster.id).second)
+            reader.Fail(reader.PathOf("id"), "the id \"" + booster.id + "\" is listed twice");
         table.items.push_back(std::move(booster));
     }
     return table;

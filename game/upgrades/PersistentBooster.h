@@ -16,7 +16,7 @@ namespace game {
 
 class PersistentBooster {
 public:
-    std::string id;  // key of the table, of the saved levels and of the icons
+    std::string id;                         // key of the table, of the saved levels and of the icons
     std::string descriptionLocalizationId;  // the card's description; its text holds "{value}"
     EPersistentBoosterTargetType targetType = EPersistentBoosterTargetType::tip;
     EPersistentBoosterType boosterType = EPersistentBoosterType::amount;
@@ -32,7 +32,9 @@ public:
     // One level up, unless the maximum is reached.
     void UpgradeLevel();
 
-    const PersistentBoosterLevelInfo& currentLevelInfo() const { return levelsInfo.at(static_cast<std::size_t>(_currLevel)); }
+    const PersistentBoosterLevelInfo& currentLevelInfo() const {
+        return levelsInfo.at(static_cast<std::size_t>(_currLevel));
+    }
     float currentValue() const { return currentLevelInfo().value; }
     // The value of the next level, or the current one at the maximum.
     float nextValue() const;

@@ -31,9 +31,9 @@ public:
     // The booster this card shows.
     virtual const std::string& id() const = 0;
     // Fills the card for a booster; ends by re-evaluating the lock against the restaurant level.
-    virtual void Initialize(const std::string& boosterId, const std::string& descriptionLocalizationId, const Icons& icons,
-                            int currLevel, int unlockLevel, const ScalableCurrency& price, float currValue,
-                            float nextValue, char valueChar) = 0;
+    virtual void Initialize(const std::string& boosterId, const std::string& descriptionLocalizationId,
+                            const Icons& icons, int currLevel, int unlockLevel, const ScalableCurrency& price,
+                            float currValue, float nextValue, char valueChar) = 0;
     // New level values; equal current and next values mean the maximum level.
     virtual void UpdateValues(int currLevel, const ScalableCurrency& price, float currValue, float nextValue) = 0;
     // From the locked look to the unlocked one (the first upgrade).

@@ -26,11 +26,11 @@ namespace {
 // The task manager's tips and the currency controller's offline income ask for the boosters'
 // values without including upgrades.
 using Handler = PersistentBoostersHandler;
-[[maybe_unused]] const bool kBoostersAnswered =
-    (LevelQueries::hasBoosters = [] { return !Handler::boosters().empty(); },
-     LevelQueries::tipBoosterChance = &Handler::GetCurrentTipBoosterChance,
-     LevelQueries::offlineRevenueBoosterTime = &Handler::GetCurrentOfflineRevenueBoosterTime,
-     LevelQueries::offlineRevenueBoosterMultiplier = &Handler::GetCurrentOfflineRevenueBoosterMultiplier, true);
+[[maybe_unused]] const bool kBoostersAnswered = (
+    LevelQueries::hasBoosters = [] { return !Handler::boosters().empty(); },
+    LevelQueries::tipBoosterChance = &Handler::GetCurrentTipBoosterChance,
+    LevelQueries::offlineRevenueBoosterTime = &Handler::GetCurrentOfflineRevenueBoosterTime,
+    LevelQueries::offlineRevenueBoosterMultiplier = &Handler::GetCurrentOfflineRevenueBoosterMultiplier, true);
 }  // namespace
 
 void PersistentBoostersHandler::Fields(engine::FieldVisitor& v, PersistentBoostersHandler& self) {
@@ -54,8 +54,8 @@ std::shared_ptr<PersistentBooster> PersistentBoostersHandler::FindBooster(std::s
 void PersistentBoostersHandler::CheckBoosters(engine::ResourceStore& resources) {
     if (_boosters->has_value()) return;
     const DConfig& config = ConfigSetter::config(resources);
-    const auto table =
-        resources.LoadAsset<DPersistentBoosters>(config.pathToPersistentBoosters() + "/" + config.persistentBoostersAssetName());
+    const auto table = resources.LoadAsset<DPersistentBoosters>(config.pathToPersistentBoosters() + "/" +
+                                                                config.persistentBoostersAssetName());
     // Copies: the loaded asset stays as authored, whatever levels this run reaches.
     Boosters map;
     map.reserve(table->items.size());
@@ -73,11 +73,12 @@ void PersistentBoostersHandler::SetBoosters(Boosters boosters) {
     for (const auto& booster : boosters) {
         if (!booster) throw std::invalid_argument("PersistentBoostersHandler::SetBoosters: a booster is null");
         if (!booster->HasLevel(booster->currLevel()))
-            throw std::invalid_argument("PersistentBoostersHandler::SetBoosters: booster '" + booster->id + "' is at level " +
-                                        std::to_string(booster->currLevel()) + " of " +
+            throw std::invalid_argument("PersistentBoostersHandler::SetBoosters: booster '" + booster->id +
+                                        "' is at level " + std::to_string(booster->currLevel()) + " of " +
                                         std::to_string(booster->levelsInfo.size()) + " levels");
         if (!ids.insert(booster->id).second)
-            throw std::invalid_argument("PersistentBoostersHandler::SetBoosters: the id '" + booster->id + "' is listed twice");
+            throw std::invalid_argument("PersistentBoostersHandler::SetBoosters: the id '" + booster->id +
+                                        "' is listed twice");
     }
     _boosters = std::move(boosters);
     RecordIds();
@@ -103,7 +104,8 @@ float PersistentBoostersHandler::ValueOf(const std::string& id, std::string_view
                                " booster is asked for before the boosters are loaded (Initialize runs first)");
     const auto booster = FindBooster(id);
     if (id.empty() || !booster)
-        throw std::logic_error("PersistentBoostersHandler: the boosters table has no " + std::string(kind) + " booster");
+        throw std::logic_error("PersistentBoostersHandler: the boosters table has no " + std::string(kind) +
+                               " booster");
     return booster->currentValue();
 }
 
@@ -157,13 +159,14 @@ void PersistentBoostersHandler::Load() {
     for (const auto& [id, level] : *levels) {
         const auto booster = FindBooster(id);
         if (!booster) {
-            engine::Log::Warning("Saved " + std::string(_persistentBostersInfo) + ": the boosters table has no booster '" +
-                                 SavedValues::Readable(id) + "'; its level is ignored.");
+            engine::Log::Warning("Saved " + std::string(_persistentBostersInfo) +
+                                 ": the boosters table has no booster '" + SavedValues::Readable(id) +
+                                 "'; its level is ignored.");
             continue;
         }
         if (!booster->HasLevel(level)) {
-            engine::Log::Warning("Saved " + std::string(_persistentBostersInfo) + ": booster '" + SavedValues::Readable(id) +
-                                 "' has no level " + std::to_string(level) + " (it has " +
+            engine::Log::Warning("Saved " + std::string(_persistentBostersInfo) + ": booster '" +
+                                 SavedValues::Readable(id) + "' has no level " + std::to_string(level) + " (it has " +
                                  std::to_string(booster->levelsInfo.size()) + "); its level is ignored.");
             continue;
         }
@@ -201,7 +204,8 @@ void PersistentBoostersHandler::SetUIProviders() {
             const engine::GameObject& last = _uiProviders.back()->gameObject();
             engine::GameObject& copy = engine().Instantiate(last, last.parent());
             auto* card = copy.GetComponent<PersistentBoosterUIProvider>();
-            if (!card) throw std::logic_error("PersistentBoostersHandler: a copy of card '" + last.name() + "' has no card");
+            if (!card)
+                throw std::logic_error("PersistentBoostersHandler: a copy of card '" + last.name() + "' has no card");
             card->_holder = this;
             _uiProviders.push_back(card);
         }
@@ -291,7 +295,8 @@ void PersistentBoostersHandler::AdoptUIProviders(std::vector<PersistentBoosterUI
 void PersistentBoostersHandler::Awake() {
     for (PersistentBoostersHandler* other : engine().FindObjectsOfType<PersistentBoostersHandler>(true)) {
         if (other != this && other->_live) {
-            engine::Log::Debug("PersistentBoostersHandler: another copy already keeps the boosters; this one stays inert");
+            engine::Log::Debug(
+                "PersistentBoostersHandler: another copy already keeps the boosters; this one stays inert");
             return;
         }
     }

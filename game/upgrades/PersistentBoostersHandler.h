@@ -133,7 +133,7 @@ private:
 
     std::vector<PersistentBoosterUIProvider*> _uiProviders;
     engine::SkeletonAnimation* _push = nullptr;  // optional attention pointer
-    bool _live = false;  // false for an inert second copy
+    bool _live = false;                          // false for an inert second copy
     bool _initialized = false;
     std::vector<engine::Subscription> _subscriptions;
 };

@@ -7,6 +7,8 @@ namespace game {
 
 REGISTER_COMPONENT(BaseObject, ZSortable);
 
-void BaseObject::Fields(engine::FieldVisitor& v, BaseObject& self) { v("_connectedWayPoints", self._connectedWayPoints); }
+void BaseObject::Fields(engine::FieldVisitor& v, BaseObject& self) {
+    v("_connectedWayPoints", self._connectedWayPoints);
+}
 
 }  // namespace game

@@ -199,8 +199,7 @@ WayPoint& GraphBuilder::CreateNewWayPoint(WayPoint& wayPoint, bool isVertical) {
 
 WayPoint& GraphBuilder::CreateWayPointAt(engine::Vec2 position, WayPoint* connectTo) {
     WayPoint* original = connectTo ? connectTo : _graph.firstPoint();
-    if (!original)
-        throw std::runtime_error(Describe() + ": the graph has no point to copy a new one from");
+    if (!original) throw std::runtime_error(Describe() + ": the graph has no point to copy a new one from");
     const float z = original->gameObject().position().z;
     WayPoint& copy = CopyPoint(*original, engine::Vec3{position.x, position.y, z});
     _graph.GetOrAdd(copy);

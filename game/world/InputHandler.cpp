@@ -15,7 +15,8 @@ REGISTER_COMPONENT(InputHandler, engine::Component);
 
 void InputHandler::Fields(engine::FieldVisitor& v, InputHandler& self) { v("_camera", self._camera); }
 
-engine::Vec2 InputHandler::ScreenToWorld(engine::Engine& engine, const engine::Camera& camera, engine::Vec2 screenPoint) {
+engine::Vec2 InputHandler::ScreenToWorld(engine::Engine& engine, const engine::Camera& camera,
+                                         engine::Vec2 screenPoint) {
     // Frames are laid out in the device's logical size; headless runs have the authored size.
     if (engine::Graphics* graphics = engine.graphics()) {
         const engine::RenderDevice& device = graphics->device();
@@ -25,9 +26,7 @@ engine::Vec2 InputHandler::ScreenToWorld(engine::Engine& engine, const engine::C
     return camera.ScreenToWorld(screenPoint);
 }
 
-void InputHandler::Start() {
-    _sceneLoaded = engine().sceneLoaded.Connect(this, &InputHandler::OnSceneLoaded);
-}
+void InputHandler::Start() { _sceneLoaded = engine().sceneLoaded.Connect(this, &InputHandler::OnSceneLoaded); }
 
 void InputHandler::OnSceneLoaded(const std::string&) { _camera = nullptr; }
 
@@ -50,7 +49,8 @@ void InputHandler::CheckClickingInput() {
         _reportedNoCamera = true;
         return;
     }
-    const engine::RaycastHit2D hit = engine::Physics2D::Raycast(engine(), ScreenToWorld(engine(), *camera, screenPoint));
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast(engine(), ScreenToWorld(engine(), *camera, screenPoint));
     if (!hit) {
         OnEmptyClick.Invoke();
         return;

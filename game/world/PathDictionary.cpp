@@ -47,4 +47,3 @@ std::vector<WayPoint*>& PathDictionary::GetOrAdd(WayPoint& point) {
 }
 
 }  // namespace game
-

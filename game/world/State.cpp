@@ -24,7 +24,9 @@ void State::EnterState() {
     gameObject().SetActive(true);
     engine::InvokeAll(performOnStateEnter);
     if (!_moveToNextState) return;
-    if (_stateDuration > 0.0f) ComponentExtension::InvokeDelegate(*this, [this] { RequestSwitch(); }, _stateDuration);
+    if (_stateDuration > 0.0f)
+        ComponentExtension::InvokeDelegate(
+            *this, [this] { RequestSwitch(); }, _stateDuration);
     else RequestSwitch();
 }
 

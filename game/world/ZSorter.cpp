@@ -124,7 +124,8 @@ ZSortable* ZSorter::FindClosestByScan(const ZSortable& self, float own, float& c
     float bestFootLine = candidate->footLine();
     float best = std::fabs(own - bestFootLine);
     for (ZSortable* entry : list) {
-        if (!entry || entry == &self || entry->layer() != ownLayer || !entry->gameObject().activeInHierarchy()) continue;
+        if (!entry || entry == &self || entry->layer() != ownLayer || !entry->gameObject().activeInHierarchy())
+            continue;
         const float foot = entry->footLine();
         const float e = std::fabs(own - foot);
         if (e > kLevelEpsilon && e < best) {
@@ -173,7 +174,8 @@ ZSortable* ZSorter::FindClosest(const ZSortable& self, float own, float& closest
         const auto take = [&](const StandingEntry& s, float& sideBest) {
             const float e = std::fabs(own - s.footLine);
             if (sideBest >= 0.0f && e > sideBest) return false;
-            if (!(e > kLevelEpsilon) || s.sortable == &self || !s.sortable->gameObject().activeInHierarchy()) return true;
+            if (!(e > kLevelEpsilon) || s.sortable == &self || !s.sortable->gameObject().activeInHierarchy())
+                return true;
             sideBest = e;
             consider(e, s.index, s.sortable, s.footLine);
             return true;

@@ -66,8 +66,8 @@ private:
     // The table FindClosest searches, and what it was taken from.
     mutable std::array<std::vector<StandingEntry>, kZSortingLayerCount> _standing;  // foot line ascending
     mutable std::vector<std::pair<std::size_t, ZSortable*>> _moving;  // the characters and their list indices
-    mutable std::vector<std::size_t> _standingIndices;  // list indices of the others
-    mutable std::vector<float> _standingFootLines;     // their foot lines when last taken
+    mutable std::vector<std::size_t> _standingIndices;                // list indices of the others
+    mutable std::vector<float> _standingFootLines;                    // their foot lines when last taken
     mutable std::vector<ZSortable*> _tabledList;
     mutable std::uint64_t _tabledStep = UINT64_MAX;
     mutable std::uint64_t _tabledFrame = UINT64_MAX;

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::MemoryKeyValueStore store;
     store.SetInt("chef_count", 3);
     try {
-        const auto imported = game::SaveTransfer::Import(store, text, [] { return std::optional<std::filesystem::path>("-"); });
+        const auto imported =
+            game::SaveTransfer::Import(store, text, [] { return std::optional<std::filesystem::path>("-"); });
         if (imported.entries != store.Count()) std::abort();
         if (game::SaveTransfer::Export(store) != Trimmed(text)) std::abort();
     } catch (const game::SaveText::Error&) {

@@ -16,7 +16,6 @@ class WayPoint;
 
 class AbstractClient : public BaseCharacter {
 public:
-
     // One item has been handed over.
     engine::Event<Resource*, AbstractClient*> OnPartOfOrderDelivered;
     // A walk has ended.

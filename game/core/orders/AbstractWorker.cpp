@@ -160,8 +160,7 @@ void AbstractWorker::ProceedPathEndReached(WayPoint*) {
             OnTaskFinished.Invoke(task);
             break;
         case EWorkerState::unavaliable:
-        case EWorkerState::idling:
-            break;
+        case EWorkerState::idling: break;
     }
 }
 

@@ -42,7 +42,8 @@ void BaseCharacter::SetPosition(WayPoint* wayPoint) {
 
 void BaseCharacter::GoTo(WayPoint* wayPoint, bool toEnd) {
     if (!_graphBuilder) {
-        engine::Log::Error("Character '" + gameObject().name() + "' has no walk graph (_graphBuilder); it stays where it is");
+        engine::Log::Error("Character '" + gameObject().name() +
+                           "' has no walk graph (_graphBuilder); it stays where it is");
         _currentPath.reset();
         return;
     }
@@ -115,7 +116,8 @@ void BaseCharacter::SetRandomSkeletonSkin() {
     }
     // The first skin is the default look and is never chosen.
     if (_skins->size() < 2) {
-        engine::Log::Warning("Character '" + gameObject().name() + "': its skeleton has no skin besides the default one");
+        engine::Log::Warning("Character '" + gameObject().name() +
+                             "': its skeleton has no skin besides the default one");
         return;
     }
     const int index = engine().random().Range(1, static_cast<int>(_skins->size()));

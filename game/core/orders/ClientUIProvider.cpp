@@ -42,8 +42,8 @@ void ClientUIProvider::SetBubble() {
     std::size_t slot = 0;
     for (const auto& [resource, count] : order->content()) {
         if (slot >= _icons.size()) {
-            engine::Log::Warning("ClientUIProvider on '" + gameObject().name() + "': " +
-                                 std::to_string(order->content().size()) + " ordered items but only " +
+            engine::Log::Warning("ClientUIProvider on '" + gameObject().name() +
+                                 "': " + std::to_string(order->content().size()) + " ordered items but only " +
                                  std::to_string(_icons.size()) + " icon slots (_icons)");
             break;
         }

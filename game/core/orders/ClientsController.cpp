@@ -220,7 +220,8 @@ void ClientsController::SendAway(AbstractClient* client, const ScalableCurrency&
             }
         }
     }
-    ComponentExtension::InvokeDelegate(*this, [this, client] { LeaveWaitingPlace(client); }, _idleAnimationDuration);
+    ComponentExtension::InvokeDelegate(
+        *this, [this, client] { LeaveWaitingPlace(client); }, _idleAnimationDuration);
 }
 
 void ClientsController::LeaveWaitingPlace(AbstractClient* client) {

@@ -18,11 +18,11 @@ public:
     TaskInfo(Resource* resource, AbstractWorker* worker, AbstractClient* client);
 
     ETaskStatus status;
-    Resource* resource;        // null once the item has been handed over
-    AbstractWorker* worker;    // the worker on the current stage, null between stages
-    Factory* factory;          // the reserved station, null until reserved and after the item is ready
+    Resource* resource;      // null once the item has been handed over
+    AbstractWorker* worker;  // the worker on the current stage, null between stages
+    Factory* factory;        // the reserved station, null until reserved and after the item is ready
     AbstractClient* client;
-    ResourceHolder* holder;    // null when the item is delivered directly
+    ResourceHolder* holder;  // null when the item is delivered directly
 };
 
 }  // namespace game

@@ -104,7 +104,8 @@ void TaskManager::CheckForNewClients() {
 
 Order TaskManager::CreateNewOrder(int id, AbstractClient* client) {
     if (_avaliableResources.empty())
-        throw std::logic_error("TaskManager on '" + gameObject().name() + "': customer '" + client->gameObject().name() +
+        throw std::logic_error("TaskManager on '" + gameObject().name() + "': customer '" +
+                               client->gameObject().name() +
                                "' came, but the restaurant offers nothing to order (it has no station line)");
     Resource* item = _weightedRandom->WeightedRandomFunc<Resource*>(
         _avaliableResources, [](Resource* const& resource) { return resource->weight(); });
@@ -149,7 +150,8 @@ void TaskManager::CheckOrderByClient(Resource* resource, AbstractClient* client)
     orders.erase(found);
 
     const float chance = LevelQueries::TipBoosterChance() * 0.01f;
-    const ScalableCurrency tip = _weightedRandom->WeightedRandomFunc(chance) ? resource->price() : ScalableCurrency::zero;
+    const ScalableCurrency tip =
+        _weightedRandom->WeightedRandomFunc(chance) ? resource->price() : ScalableCurrency::zero;
     _clientsController->SendAway(client, tip);
 }
 
@@ -203,7 +205,8 @@ void TaskManager::Awake() {
     const DLevelSettings* settings = LevelSettingsProvider::currentSettings();
     if (!settings)
         throw std::runtime_error("TaskManager on '" + gameObject().name() + "': the level settings provider '" +
-                                 _levelSettingsProvider->gameObject().name() + "' has no level settings (_levelSettings)");
+                                 _levelSettingsProvider->gameObject().name() +
+                                 "' has no level settings (_levelSettings)");
     _uiProvider = engine().FindObjectOfType<TaskManagerUIProvider>(true);
     _weightedRandom.emplace(engine().random());
 

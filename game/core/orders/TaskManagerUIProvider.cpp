@@ -38,8 +38,9 @@ void TaskManagerUIProvider::UpdateProgress(float progress) {
 void TaskManagerUIProvider::ShowFillSprite(std::size_t index) {
     if (!_progressBarImage) return;
     if (index >= _progressBarSprites.size()) {
-        engine::Log::Error("TaskManagerUIProvider on '" + gameObject().name() + "': _progressBarSprites has no sprite " +
-                           std::to_string(index) + " (it needs the normal fill and the maximum-level fill)");
+        engine::Log::Error("TaskManagerUIProvider on '" + gameObject().name() +
+                           "': _progressBarSprites has no sprite " + std::to_string(index) +
+                           " (it needs the normal fill and the maximum-level fill)");
         return;
     }
     _progressBarImage->SetSprite(_progressBarSprites[index]);

@@ -26,7 +26,8 @@ public:
 
     // Tells the window about this restaurant, the next one and the lines' maximum level, and
     // shows the normal fill.
-    void InitializeMovingOutWindow(const std::string& currentBranchName, const std::string& newBranchName, int maxLevel);
+    void InitializeMovingOutWindow(const std::string& currentBranchName, const std::string& newBranchName,
+                                   int maxLevel);
     // Enables the window's expansion button and shows the maximum-level fill.
     void EnableExpansionButton();
     void UpdateProgress(float progress);

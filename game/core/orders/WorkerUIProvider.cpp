@@ -19,8 +19,9 @@ void WorkerUIProvider::Fields(engine::FieldVisitor& v, WorkerUIProvider& self) {
 }
 
 void WorkerUIProvider::UpdateUI(TaskInfoPtr info) {
-    const bool carrying = info && info->resource &&
-                          (info->status == ETaskStatus::deliveringFromHolder || info->status == ETaskStatus::deliveringToEndPoint);
+    const bool carrying =
+        info && info->resource &&
+        (info->status == ETaskStatus::deliveringFromHolder || info->status == ETaskStatus::deliveringToEndPoint);
     if (carrying && _resourcePriceText) _resourcePriceText->SetText(info->resource->price().ToDisplayString());
     ShowLabel(carrying);
 }

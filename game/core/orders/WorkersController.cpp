@@ -53,7 +53,8 @@ void WorkersController::Fields(engine::FieldVisitor& v, WorkersController& self)
     v("_waiters", self._waiters);
 }
 
-void WorkersController::ApplyLevelSettings(int chefCount, int waiterCount, float startChefsSpeed, float startWaitersSpeed) {
+void WorkersController::ApplyLevelSettings(int chefCount, int waiterCount, float startChefsSpeed,
+                                           float startWaitersSpeed) {
     _chefCount = chefCount;
     _waiterCount = waiterCount;
     _startChefsMovingSpeed = startChefsSpeed;
@@ -121,7 +122,8 @@ void WorkersController::ProcessWorkerTaskFinished(TaskInfoPtr info) {
     switch (info->status) {
         case ETaskStatus::orderTaken: {
             Chef* chef = GetFirstFreeChef();
-            Factory* factory = info->resource ? TaskManager::GetFirstFreeFactoryOfType(info->resource->type()) : nullptr;
+            Factory* factory =
+                info->resource ? TaskManager::GetFirstFreeFactoryOfType(info->resource->type()) : nullptr;
             if (chef && factory) {
                 Reserve(*factory);
                 info->factory = factory;
@@ -155,8 +157,7 @@ void WorkersController::ProcessWorkerTaskFinished(TaskInfoPtr info) {
             if (auto* chef = dynamic_cast<Chef*>(info->worker)) ProcessDeliveryDone(*chef);
             break;
         case ETaskStatus::pending:
-        case ETaskStatus::deliveringToEndPoint:
-            break;
+        case ETaskStatus::deliveringToEndPoint: break;
     }
 }
 

@@ -42,9 +42,8 @@ void FactoriesController::ApplyFactoriesSettings(const std::vector<FactorySettin
 }
 
 FactoryHandler* FactoriesController::GetFactoryOfType(EResourceType type) const {
-    const auto found = std::find_if(_factoryHandlers.begin(), _factoryHandlers.end(), [type](const FactoryHandler* h) {
-        return h->producedResource().type() == type;
-    });
+    const auto found = std::find_if(_factoryHandlers.begin(), _factoryHandlers.end(),
+                                    [type](const FactoryHandler* h) { return h->producedResource().type() == type; });
     return found != _factoryHandlers.end() ? *found : nullptr;
 }
 
@@ -149,8 +148,9 @@ void FactoriesController::Load() {
     // already. A missing count, or one above the number of lines, is the count the lines show:
     // a line at its maximum is never upgraded again, so a count lost or reset to 0 would keep
     // the player in this restaurant for good.
-    const int atMax = static_cast<int>(std::count_if(_factoryHandlers.begin(), _factoryHandlers.end(),
-                                                     [](const FactoryHandler* h) { return h->level() >= h->maxLevel(); }));
+    const int atMax =
+        static_cast<int>(std::count_if(_factoryHandlers.begin(), _factoryHandlers.end(),
+                                       [](const FactoryHandler* h) { return h->level() >= h->maxLevel(); }));
     _maxLevelFactories = SavedValues::ReadInt(store, _maxLevelFactoriesCountPrefName, atMax, 0,
                                               static_cast<int>(_factoryHandlers.size()));
 

@@ -76,7 +76,9 @@ public:
 
     // Scene data, for restaurants built in code.
     void setFactoryHandlers(std::vector<FactoryHandler*> handlers) { _factoryHandlers = std::move(handlers); }
-    void setGemsCountForFactoryHandlersUpgrade(const ScalableCurrency& gems) { _gemsCountForFactoryHandlersUpgrade = gems; }
+    void setGemsCountForFactoryHandlersUpgrade(const ScalableCurrency& gems) {
+        _gemsCountForFactoryHandlersUpgrade = gems;
+    }
 
     static void Fields(engine::FieldVisitor& v, FactoriesController& self);
 

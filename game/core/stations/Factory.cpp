@@ -81,8 +81,7 @@ void Factory::StateChanged() {
             _status = EFactoryStatus::idling;
             OnResourceReady.Invoke(this);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -86,16 +86,16 @@ void FactoryHandler::Load() {
     // The last step reached is a level the line had; the next one lies at most a default step
     // beyond the maximum level or the last star.
     const std::string steps = PrefName(_starStepsPrefNamePostfix);
-    const int lastStep = static_cast<int>(std::min<std::int64_t>(
-        std::int64_t{std::max(_maxLevel, lastStarLevel)} + std::max(_defaultStarStep, 0), std::numeric_limits<int>::max()));
+    const int lastStep = static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{std::max(_maxLevel, lastStarLevel)} + std::max(_defaultStarStep, 0),
+                               std::numeric_limits<int>::max()));
     _starStepsInfo = {SavedValues::ReadInt(store, X(steps), 0, 0, std::max(_maxLevel, 0)),
                       SavedValues::ReadInt(store, Y(steps), _stars.empty() ? 0 : _stars.front(), 0, lastStep)};
 
     // Set directly, not a status change: the look comes up in the saved status.
-    _status = static_cast<EFactoryHandlerStatus>(
-        SavedValues::ReadInt(store, PrefName(_statusPrefNamePostfix), static_cast<int>(_status),
-                             static_cast<int>(EFactoryHandlerStatus::unavaliable),
-                             static_cast<int>(EFactoryHandlerStatus::opened)));
+    _status = static_cast<EFactoryHandlerStatus>(SavedValues::ReadInt(
+        store, PrefName(_statusPrefNamePostfix), static_cast<int>(_status),
+        static_cast<int>(EFactoryHandlerStatus::unavaliable), static_cast<int>(EFactoryHandlerStatus::opened)));
     if (_stateController) {
         _stateController->SetCustomStartState(static_cast<int>(_status));
         _stateController->CustomStart();
@@ -255,8 +255,7 @@ void FactoryHandler::CheckIfUpdateAvaliable(ECurrencyType currencyType, Scalable
         OnUpgradeAvaliableCheck.Invoke(true, true);
     else if (_status == EFactoryHandlerStatus::avaliable && affordable >= _openPrice)
         OnUpgradeAvaliableCheck.Invoke(true, false);
-    else
-        OnUpgradeAvaliableCheck.Invoke(false, false);
+    else OnUpgradeAvaliableCheck.Invoke(false, false);
 }
 
 void FactoryHandler::TryOpenFactory() {
@@ -285,7 +284,8 @@ void FactoryHandler::UpgradeFactoryHandler() {
 
     const bool star = std::find(_stars.begin(), _stars.end(), _level) != _stars.end();
     if (star) {
-        _currStars = _currStars.y == _maxStarCount ? IntPair{_currStars.x + 1, 0} : IntPair{_currStars.x, _currStars.y + 1};
+        _currStars =
+            _currStars.y == _maxStarCount ? IntPair{_currStars.x + 1, 0} : IntPair{_currStars.x, _currStars.y + 1};
         _resourcePriceMultiplier *= 2.0f;
         _factoriesOpened += 1;
     }
@@ -294,8 +294,8 @@ void FactoryHandler::UpgradeFactoryHandler() {
     if (_level == _starStepsInfo.y) {
         const int reached = _starStepsInfo.y;
         const auto entry = std::find(_stars.begin(), _stars.end(), reached);
-        const int next = entry != _stars.end() && std::next(entry) != _stars.end() ? *std::next(entry)
-                                                                                    : reached + _defaultStarStep;
+        const int next =
+            entry != _stars.end() && std::next(entry) != _stars.end() ? *std::next(entry) : reached + _defaultStarStep;
         _starStepsInfo = {reached, next};
     }
 

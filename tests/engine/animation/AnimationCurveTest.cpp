@@ -79,7 +79,8 @@ AnimationCurve Read(const json& field) {
 }
 
 TEST(AnimationCurveTest, SceneFormReadsEveryKeyLength) {
-    const AnimationCurve curve = Read(json::parse(R"({"keys": [[0.5, 1, 0.1, 0.2, 0.4, 0.6], [0, 2], [1, 3, -1, 1]]})"));
+    const AnimationCurve curve =
+        Read(json::parse(R"({"keys": [[0.5, 1, 0.1, 0.2, 0.4, 0.6], [0, 2], [1, 3, -1, 1]]})"));
     ASSERT_EQ(curve.length(), 3u);
     EXPECT_EQ(curve.keys()[0], (CurveKey{0, 2, 0, 0}));
     EXPECT_EQ(curve.keys()[1], (CurveKey{0.5f, 1, 0.1f, 0.2f, 0.4f, 0.6f}));

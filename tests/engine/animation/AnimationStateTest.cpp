@@ -109,7 +109,8 @@ TEST_F(AnimationStateTest, ReplacingEndsThePreviousEntryAndRestarts) {
 
 TEST_F(AnimationStateTest, EntryListenersHearTheirEventsBeforeTheState) {
     auto entry = state.SetAnimation(0, "spin", false);
-    entry->Complete += Delegate<TrackEntry&>::FromCallable([this](TrackEntry&) { recorder.events.push_back("entry complete"); });
+    entry->Complete +=
+        Delegate<TrackEntry&>::FromCallable([this](TrackEntry&) { recorder.events.push_back("entry complete"); });
     entry->End += Delegate<TrackEntry&>::FromCallable([this](TrackEntry&) { recorder.events.push_back("entry end"); });
     state.Update(1.0f);
     state.SetAnimation(0, "wave", false);
@@ -126,8 +127,7 @@ TEST_F(AnimationStateTest, ListenerMayPlayTheNextAnimation) {
     state.Update(0.5f);
     ASSERT_NE(state.GetCurrent(0), nullptr);
     EXPECT_EQ(state.GetCurrent(0)->animationName(), "spin");
-    EXPECT_EQ(recorder.events,
-              (std::vector<std::string>{"start:wave", "complete:wave", "end:wave", "start:spin"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"start:wave", "complete:wave", "end:wave", "start:spin"}));
     state.Update(1.0f);
     EXPECT_EQ(recorder.Count("complete:spin"), 1);
 }
@@ -152,8 +152,7 @@ TEST_F(AnimationStateTest, QueuedAnimationStartsWhenThePreviousEnds) {
     state.Update(0.5f);
     EXPECT_EQ(state.GetCurrent(0), next.get());
     EXPECT_DOUBLE_EQ(next->trackTime(), 0.25) << "the rest of the step carries over";
-    EXPECT_EQ(recorder.events,
-              (std::vector<std::string>{"start:spin", "complete:spin", "end:spin", "start:wave"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"start:spin", "complete:spin", "end:spin", "start:wave"}));
 }
 
 TEST_F(AnimationStateTest, QueueDelays) {

@@ -15,7 +15,8 @@ namespace {
 
 using engine::SkeletonData;
 
-const std::vector<std::string> kItems = {"coffee", "hotDog", "donut", "lemonade", "sandwich", "pretzel", "soda", "bagel", "salad"};
+const std::vector<std::string> kItems = {"coffee",  "hotDog", "donut", "lemonade", "sandwich",
+                                         "pretzel", "soda",   "bagel", "salad"};
 
 class GameSkeletonsTest : public ::testing::Test {
 protected:
@@ -29,8 +30,8 @@ protected:
         }
     }
     // The sprite drawn in `slot` when `animation` has played for `time` seconds.
-    static std::string SpriteIn(const std::shared_ptr<const SkeletonData>& data, const char* skin, const char* animation,
-                                const char* slot, float time = 0.0f) {
+    static std::string SpriteIn(const std::shared_ptr<const SkeletonData>& data, const char* skin,
+                                const char* animation, const char* slot, float time = 0.0f) {
         engine::Skeleton skeleton(data);
         if (skin) {
             EXPECT_TRUE(skeleton.SetSkin(skin));
@@ -73,7 +74,8 @@ TEST_F(GameSkeletonsTest, CustomersHoldTheirItemAndWearSkinTones) {
     for (int i = 1; i <= 5; ++i) {
         const std::string skin = "skin" + std::to_string(i);
         EXPECT_EQ(customer->skins()[static_cast<std::size_t>(i)].name(), skin);
-        EXPECT_EQ(SpriteIn(customer, skin.c_str(), "walk_down", "body"), "Sprites/Characters/customer_" + std::to_string(i));
+        EXPECT_EQ(SpriteIn(customer, skin.c_str(), "walk_down", "body"),
+                  "Sprites/Characters/customer_" + std::to_string(i));
     }
 }
 

@@ -54,8 +54,8 @@ Gradient Read(const json& field) {
 }
 
 TEST(GradientTest, SceneFormRoundTrips) {
-    const Gradient g = Read(json::parse(
-        R"({"colorKeys": [[1, "#00FF00"], [0, [1, 0, 0]]], "alphaKeys": [[0, 0.5]], "mode": "fixed"})"));
+    const Gradient g = Read(
+        json::parse(R"({"colorKeys": [[1, "#00FF00"], [0, [1, 0, 0]]], "alphaKeys": [[0, 0.5]], "mode": "fixed"})"));
     ASSERT_EQ(g.colorKeys().size(), 2u);
     EXPECT_FLOAT_EQ(g.colorKeys()[0].time, 0.0f) << "keys are kept in time order";
     EXPECT_EQ(g.mode(), Gradient::Mode::fixed);

@@ -207,7 +207,8 @@ TEST_F(SkeletonAnimationTest, BadSceneFieldsNameObjectAndField) {
     const BadField cases[] = {
         {"missing file", R"("skeleton": "Characters/ghost")", "field 'skeleton'", "Characters/ghost"},
         {"path outside the assets", R"("skeleton": "../secrets")", "field 'skeleton'", "../secrets"},
-        {"unknown skin", R"("skeleton": "Characters/rig", "initialSkinName": "blue")", "field 'initialSkinName'", "no skin \"blue\""},
+        {"unknown skin", R"("skeleton": "Characters/rig", "initialSkinName": "blue")", "field 'initialSkinName'",
+         "no skin \"blue\""},
         {"unknown animation", R"("skeleton": "Characters/rig", "animationName": "dance")", "field 'animationName'",
          "no animation \"dance\""},
         {"loop as text", R"("skeleton": "Characters/rig", "loop": "yes")", "field 'loop'", "true or false"},
@@ -215,7 +216,8 @@ TEST_F(SkeletonAnimationTest, BadSceneFieldsNameObjectAndField) {
     for (const BadField& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string scene = std::string(R"({ "objects": [ { "id": 7, "name": "Chef", "components": [
-            { "type": "SkeletonAnimation", "fields": { )") + c.fields + " } } ] } ] }";
+            { "type": "SkeletonAnimation", "fields": { )") +
+                                  c.fields + " } } ] } ] }";
         try {
             eng->LoadSceneFromJson("Bad", scene, "scenes/Bad.json");
             ADD_FAILURE() << "loaded";

@@ -74,7 +74,8 @@ TEST_F(SkeletonTest, AnimationsOffsetTheSetupPose) {
     ExpectAngle(skeleton.FindBone("arm")->WorldRotation(), 90);
 
     Pose("wave", 0.1f);
-    EXPECT_EQ(skeleton.FindSlot("hand")->attachment, "fist") << "before its first key the slot keeps its setup attachment";
+    EXPECT_EQ(skeleton.FindSlot("hand")->attachment, "fist")
+        << "before its first key the slot keeps its setup attachment";
 
     Pose("fade", 1.0f);
     EXPECT_NEAR(skeleton.FindSlot("body")->color.a, 0.5f, 1e-5f);

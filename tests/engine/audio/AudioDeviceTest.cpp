@@ -27,7 +27,8 @@ using game::SoundSynth;
 class LevelLog {
 public:
     LevelLog()
-        : _id(engine::Log::AddSink([this](LogLevel level, std::string_view line) { _lines.emplace_back(level, line); })) {}
+        : _id(engine::Log::AddSink(
+              [this](LogLevel level, std::string_view line) { _lines.emplace_back(level, line); })) {}
     ~LevelLog() { engine::Log::RemoveSink(_id); }
     LevelLog(const LevelLog&) = delete;
     LevelLog& operator=(const LevelLog&) = delete;
@@ -121,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NullCase{"NoDriverWithoutFallback", [] { return AudioDevice(Driver("no-such-driver", "")); },
                                "sound is off"},
                       NullCase{"FallbackFailsToo",
-                               [] { return AudioDevice(Driver("no-such-driver", "no-such-fallback")); },
-                               "failed too"}),
+                               [] { return AudioDevice(Driver("no-such-driver", "no-such-fallback")); }, "failed too"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(AudioDeviceTest, OnlyOneDeviceOwnsTheMixerAtATime) {

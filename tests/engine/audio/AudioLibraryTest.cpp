@@ -19,7 +19,11 @@ using engine::PcmBuffer;
 
 // A clip of `seconds` of a quiet tone at whatever rate the library asks for.
 ClipRecipe Tone(const char* name, double seconds, bool loop) {
-    return {name, [seconds](int rate) { return PcmBuffer{std::vector<float>(std::size_t(seconds * rate), 0.1f), rate}; }, loop};
+    return {name,
+            [seconds](int rate) {
+                return PcmBuffer{std::vector<float>(std::size_t(seconds * rate), 0.1f), rate};
+            },
+            loop};
 }
 
 AudioDevice DummyDevice() {

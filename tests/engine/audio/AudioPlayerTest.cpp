@@ -10,7 +10,11 @@ namespace {
 // that reads it (settings switches, mute flags) behaves the same as with sound.
 TEST(AudioPlayerTest, KeepsPlayAndMuteStateWithAndWithoutOutput) {
     for (bool withAudio : {false, true}) {
-        engine::Audio audio(false, {{"music", [](int rate) { return engine::PcmBuffer{std::vector<float>(rate, 0.1f), rate}; }, true}});
+        engine::Audio audio(false, {{"music",
+                                     [](int rate) {
+                                         return engine::PcmBuffer{std::vector<float>(rate, 0.1f), rate};
+                                     },
+                                     true}});
         engine::Engine eng;
         if (withAudio) eng.setAudio(&audio);
         auto& obj = eng.CreateObject("Music");

@@ -69,8 +69,8 @@ protected:
     }
 
     AudioDevice device = DummyDevice();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("bistro-clips-" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bistro-clips-" + std::to_string(::getpid()));
 };
 
 TEST_F(SoundClipTest, DefaultClipIsEmpty) {

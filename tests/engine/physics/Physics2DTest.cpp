@@ -90,7 +90,7 @@ TEST_F(Physics2DTest, BoxFollowsOffsetScaleAndRotation) {
         bool inside;
     };
     const std::vector<Probe> probes = {
-        {{10.3f, 0}, true}, {{11.75f, 0}, true}, {{11.85f, 0}, false}, {{8.85f, 0}, true},
+        {{10.3f, 0}, true},  {{11.75f, 0}, true}, {{11.85f, 0}, false}, {{8.85f, 0}, true},
         {{8.75f, 0}, false}, {{10, 0.49f}, true}, {{10, 0.51f}, false}, {{11.8f, 0.5f}, true} /* corner */,
     };
     for (const Probe& p : probes) EXPECT_EQ(box.OverlapPoint(p.point), p.inside) << p.point.x << ", " << p.point.y;

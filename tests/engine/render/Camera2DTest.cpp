@@ -14,11 +14,11 @@ TEST(Camera2DTest, MapsTheViewToTheScreen) {
         SDL_FPoint world, screen;
     };
     const Case cases[] = {
-        {{2.0f, -3.0f}, {270.0f, 480.0f}},              // the camera's position is the screen centre
-        {{2.0f, 2.0f}, {270.0f, 0.0f}},                 // orthographic size up: the top edge
-        {{2.0f, -8.0f}, {270.0f, 960.0f}},              // and down: the bottom edge
+        {{2.0f, -3.0f}, {270.0f, 480.0f}},                    // the camera's position is the screen centre
+        {{2.0f, 2.0f}, {270.0f, 0.0f}},                       // orthographic size up: the top edge
+        {{2.0f, -8.0f}, {270.0f, 960.0f}},                    // and down: the bottom edge
         {{2.0f + 540.0f / 192.0f, -3.0f}, {540.0f, 480.0f}},  // the right edge, from the aspect
-        {{3.0f, -2.0f}, {366.0f, 384.0f}},              // y up in the world is y down on screen
+        {{3.0f, -2.0f}, {366.0f, 384.0f}},                    // y up in the world is y down on screen
     };
     for (const Case& c : cases) {
         const SDL_FPoint s = camera.WorldToScreen(c.world);
@@ -33,8 +33,8 @@ TEST(Camera2DTest, MapsTheViewToTheScreen) {
 }
 
 TEST(Camera2DTest, WorldScreenWorldRoundTrip) {
-    const Camera2D cameras[] = {
-        Camera2D(5.0f, {0.0f, 0.0f}), Camera2D(0.75f, {-12.5f, 40.0f}, 540.0f, 960.0f), Camera2D(30.0f, {3.0f, 3.0f}, 1080.0f, 1920.0f)};
+    const Camera2D cameras[] = {Camera2D(5.0f, {0.0f, 0.0f}), Camera2D(0.75f, {-12.5f, 40.0f}, 540.0f, 960.0f),
+                                Camera2D(30.0f, {3.0f, 3.0f}, 1080.0f, 1920.0f)};
     const SDL_FPoint points[] = {{0.0f, 0.0f}, {1.25f, -7.5f}, {-100.0f, 3.0f}, {0.001f, 999.0f}};
     for (const Camera2D& camera : cameras) {
         for (const SDL_FPoint& p : points) {

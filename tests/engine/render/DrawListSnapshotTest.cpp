@@ -48,30 +48,48 @@ TEST_F(DrawListSnapshotTest, MovesAreMeasuredInPixelsAndOtherChangesAreInfinitel
         float distance;
     };
     const Change changes[] = {
-        {"a sprite moved a tenth of a pixel", [&](DrawList& l) { Frame(l, red, {30.1f, 30}); }, 0.1f},
-        {"a sprite moved two pixels down", [&](DrawList& l) { Frame(l, red, {30, 32}); }, 2.0f},
-        {"a shape's vertices moved", [&](DrawList& l) { Frame(l, red, {30, 30}, {70, 30.5f}); }, 0.5f},
+        {"a sprite moved a tenth of a pixel",
+         [&](DrawList& l) {
+             Frame(l, red, {30.1f, 30});
+         },
+         0.1f},
+        {"a sprite moved two pixels down",
+         [&](DrawList& l) {
+             Frame(l, red, {30, 32});
+         },
+         2.0f},
+        {"a shape's vertices moved",
+         [&](DrawList& l) {
+             Frame(l, red, {30, 30}, {70, 30.5f});
+         },
+         0.5f},
         {"another texture", [&](DrawList& l) { Frame(l, blue); }, kInf},
-        {"a bar filled further", [&](DrawList& l) {
+        {"a bar filled further",
+         [&](DrawList& l) {
              SpriteDraw d;
              d.position = {30, 30};
              d.size = {20, 20};
              l.AddSprite(red, d);
              l.AddLinearFill(red, {10, 60, 80, 10}, 0.6f, kWhite, 1.0f);
              l.AddCircle({70, 30}, 10, kGreen, 2.0f);
-         }, 8.0f},  // a tenth of 80 pixels
-        {"a shape's colour", [&](DrawList& l) {
+         },
+         8.0f},  // a tenth of 80 pixels
+        {"a shape's colour",
+         [&](DrawList& l) {
              SpriteDraw d;
              d.position = {30, 30};
              d.size = {20, 20};
              l.AddSprite(red, d);
              l.AddLinearFill(red, {10, 60, 80, 10}, 0.5f, kWhite, 1.0f);
              l.AddCircle({70, 30}, 10, kBlue, 2.0f);
-         }, kInf},
-        {"one more item", [&](DrawList& l) {
+         },
+         kInf},
+        {"one more item",
+         [&](DrawList& l) {
              Frame(l, red);
              l.AddRect({0, 0, 1, 1}, kWhite, 5.0f);
-         }, kInf},
+         },
+         kInf},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);

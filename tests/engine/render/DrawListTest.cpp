@@ -82,7 +82,8 @@ TEST_F(DrawListTest, EqualDepthKeepsSubmissionOrderAmongMany) {
 }
 
 TEST_F(DrawListTest, RegroupingByTextureKeepsThePictureAndSavesSwitches) {
-    const Sprite* sprites[] = {&Solid("a", kRed), &Solid("b", kGreen), &Solid("c", kBlue), &Solid("d", {255, 255, 0, 128})};
+    const Sprite* sprites[] = {&Solid("a", kRed), &Solid("b", kGreen), &Solid("c", kBlue),
+                               &Solid("d", {255, 255, 0, 128})};
     std::mt19937 random(7);
     std::uniform_real_distribution<float> pos(0.0f, 200.0f), size(4.0f, 30.0f);
     std::uniform_int_distribution<int> pick(0, 3), depth(0, 4);
@@ -167,9 +168,9 @@ TEST_F(DrawListTest, PivotFlipAndRotation) {
         d.position = {100, 100};
         list.AddSprite(tall, d);
         const Image frame = Render(list);
-        EXPECT_TRUE(Near(frame.Pixel(100, 95), kBlue));   // just above the feet
-        EXPECT_TRUE(Near(frame.Pixel(100, 65), kRed));    // near the head
-        EXPECT_TRUE(Near(frame.Pixel(100, 105), kBlack)); // nothing below the feet
+        EXPECT_TRUE(Near(frame.Pixel(100, 95), kBlue));    // just above the feet
+        EXPECT_TRUE(Near(frame.Pixel(100, 65), kRed));     // near the head
+        EXPECT_TRUE(Near(frame.Pixel(100, 105), kBlack));  // nothing below the feet
     }
     {
         DrawList list;  // flipped vertically about the feet: hangs down, head at the bottom
@@ -204,10 +205,11 @@ TEST_F(DrawListTest, WorldSpaceGoesThroughTheCamera) {
     d.space = DrawSpace::World;
     d.position = {11.0f, 21.0f};  // one unit right and up: screen (150, 50)
     list.AddSprite(a, d);
-    list.AddRect({9.0f, 18.0f, 1.0f, 0.5f}, kGreen, 0.0f, DrawSpace::World);  // bottom-left (9, 18): screen x 50..100, y 175..200
+    list.AddRect({9.0f, 18.0f, 1.0f, 0.5f}, kGreen, 0.0f,
+                 DrawSpace::World);  // bottom-left (9, 18): screen x 50..100, y 175..200
     const Image frame = Render(list);
     EXPECT_TRUE(Near(frame.Pixel(150, 50), kRed));
-    EXPECT_TRUE(Near(frame.Pixel(130, 30), kRed));   // half a unit = 25 px around the centre
+    EXPECT_TRUE(Near(frame.Pixel(130, 30), kRed));  // half a unit = 25 px around the centre
     EXPECT_TRUE(Near(frame.Pixel(120, 50), kBlack));
     EXPECT_TRUE(Near(frame.Pixel(75, 190), kGreen));
     EXPECT_TRUE(Near(frame.Pixel(75, 170), kBlack));
@@ -242,11 +244,11 @@ TEST_F(DrawListTest, NineSliceKeepsCornersAndOutset) {
     DrawList list;
     list.AddNineSlice(panel, {20, 20, 160, 100}, kWhite, 0);
     const Image frame = Render(list);
-    EXPECT_TRUE(Near(frame.Pixel(100, 70), kWhite));   // middle stretched
-    EXPECT_TRUE(Near(frame.Pixel(100, 21), kRed));     // top border, 3 px thick
+    EXPECT_TRUE(Near(frame.Pixel(100, 70), kWhite));  // middle stretched
+    EXPECT_TRUE(Near(frame.Pixel(100, 21), kRed));    // top border, 3 px thick
     EXPECT_TRUE(Near(frame.Pixel(100, 25), kWhite));
-    EXPECT_TRUE(Near(frame.Pixel(21, 21), kBlack));    // rounded corner stays round
-    EXPECT_TRUE(Near(frame.Pixel(100, 123), kBlue));   // shadow below the body
+    EXPECT_TRUE(Near(frame.Pixel(21, 21), kBlack));   // rounded corner stays round
+    EXPECT_TRUE(Near(frame.Pixel(100, 123), kBlue));  // shadow below the body
     EXPECT_TRUE(Near(frame.Pixel(100, 128), kBlack));
 }
 

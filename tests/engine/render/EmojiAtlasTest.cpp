@@ -59,7 +59,8 @@ TEST_F(EmojiAtlasTest, EveryGameNameRendersNonEmpty) {
 
 TEST_F(EmojiAtlasTest, ItemIconsUseTheItemTypeNames) {
     atlas->Register(game::GameArt::EmojiTable());
-    for (const char* item : {"coffee", "hotDog", "donut", "lemonade", "sandwich", "pretzel", "soda", "bagel", "salad", "heart"})
+    for (const char* item :
+         {"coffee", "hotDog", "donut", "lemonade", "sandwich", "pretzel", "soda", "bagel", "salad", "heart"})
         EXPECT_NE(cache->FindSprite(std::string("Sprites/ResourceIcons/") + item), nullptr) << item;
     for (int skin = 0; skin < 6; ++skin)
         EXPECT_NE(cache->FindSprite("Sprites/Characters/customer_" + std::to_string(skin)), nullptr) << skin;
@@ -68,7 +69,7 @@ TEST_F(EmojiAtlasTest, ItemIconsUseTheItemTypeNames) {
 TEST_F(EmojiAtlasTest, FallsBackToTheNextCandidateAndReportsMissingOnes) {
     LogCapture log;
     const std::vector<EmojiResolution> resolved = atlas->Register({
-        {"fallback", {"\uE000", "\U0001F369"}},   // private use: not in the font
+        {"fallback", {"\uE000", "\U0001F369"}},  // private use: not in the font
         {"missing", {"\uE000", "\uE001"}},
         {"unjoinable", {"\U0001F369\u200D\U0001F369"}},  // a joined pair the font has no picture for
     });
@@ -107,7 +108,8 @@ TEST_F(EmojiAtlasTest, PagesGrowWhenFull) {
     }
     atlas->Register(many);
     EXPECT_EQ(atlas->PageCount(), 2u);
-    EXPECT_NE(cache->GetSprite("face" + std::to_string(0x1F600)).texture, cache->GetSprite("face" + std::to_string(0x1F600 + 69)).texture);
+    EXPECT_NE(cache->GetSprite("face" + std::to_string(0x1F600)).texture,
+              cache->GetSprite("face" + std::to_string(0x1F600 + 69)).texture);
     EXPECT_GT(VisiblePixels(cache->GetSprite("face" + std::to_string(0x1F600 + 69))), 2000);
 }
 

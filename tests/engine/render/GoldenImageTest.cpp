@@ -21,7 +21,9 @@ const std::filesystem::path kGolden = std::filesystem::path(__FILE__).parent_pat
 class GoldenImageTest : public RenderTest {
 protected:
     GoldenImageTest()
-        : RenderTest(240, 320), atlas(std::make_unique<EmojiAtlas>(*cache)), text(std::make_unique<TextRenderer>(*device, atlas.get())) {}
+        : RenderTest(240, 320),
+          atlas(std::make_unique<EmojiAtlas>(*cache)),
+          text(std::make_unique<TextRenderer>(*device, atlas.get())) {}
     ~GoldenImageTest() override {
         text.reset();
         atlas.reset();
@@ -53,7 +55,8 @@ protected:
         const Sprite& ring = ShapeTextures::AddRing(*cache, "ring", 44, 7.0f, {255, 255, 255, 255});
         const Sprite& track = ShapeTextures::AddRing(*cache, "track", 44, 7.0f, {0, 0, 0, 60});
         const Sprite& bar = ShapeTextures::AddBar(*cache, "bar", 40, 14, {255, 255, 255, 255});
-        const Sprite& shadow = ShapeTextures::AddGradient(*cache, "shadow", 64, 24, {60, 30, 10, 110}, {60, 30, 10, 0}, GradientKind::Radial);
+        const Sprite& shadow = ShapeTextures::AddGradient(*cache, "shadow", 64, 24, {60, 30, 10, 110}, {60, 30, 10, 0},
+                                                          GradientKind::Radial);
 
         DrawList list;
         list.SetCamera(Camera2D(2.0f, {0.0f, 0.0f}, 240.0f, 320.0f));  // 80 px per unit
@@ -139,15 +142,17 @@ TEST_F(GoldenImageTest, SceneMatchesTheCommittedPicture) {
             const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             worst = std::max(worst, d);
             off += d > kTolerance;
-            diff.SetPixel(x, y, d > kTolerance ? SDL_Color{255, 0, 255, 255} : SDL_Color{Uint8(a.r / 3), Uint8(a.g / 3), Uint8(a.b / 3), 255});
+            diff.SetPixel(x, y,
+                          d > kTolerance ? SDL_Color{255, 0, 255, 255}
+                                         : SDL_Color{Uint8(a.r / 3), Uint8(a.g / 3), Uint8(a.b / 3), 255});
         }
     }
     if (off > 0) {
         const std::filesystem::path dir(::testing::TempDir());
         frame.SavePng((dir / "render_scene_actual.png").string());
         diff.SavePng((dir / "render_scene_diff.png").string());
-        ADD_FAILURE() << off << " pixels differ by more than " << kTolerance << " (worst " << worst << "); see " << dir.string()
-                      << "render_scene_actual.png and render_scene_diff.png";
+        ADD_FAILURE() << off << " pixels differ by more than " << kTolerance << " (worst " << worst << "); see "
+                      << dir.string() << "render_scene_actual.png and render_scene_diff.png";
     }
 }
 

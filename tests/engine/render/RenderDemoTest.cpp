@@ -22,7 +22,8 @@ constexpr SDL_Color kCream{255, 249, 238, 255};
 
 class RenderDemoTest : public RenderTest {
 protected:
-    RenderDemoTest() : atlas(std::make_unique<EmojiAtlas>(*cache)), text(std::make_unique<TextRenderer>(*device, atlas.get())) {}
+    RenderDemoTest()
+        : atlas(std::make_unique<EmojiAtlas>(*cache)), text(std::make_unique<TextRenderer>(*device, atlas.get())) {}
     ~RenderDemoTest() override {
         text.reset();
         atlas.reset();
@@ -30,7 +31,8 @@ protected:
 
     void MakeArt() {
         atlas->Register(game::GameArt::EmojiTable());
-        ShapeTextures::AddGradient(*cache, "wall", 16, 300, {253, 231, 196, 255}, {240, 198, 146, 255}, GradientKind::Vertical);
+        ShapeTextures::AddGradient(*cache, "wall", 16, 300, {253, 231, 196, 255}, {240, 198, 146, 255},
+                                   GradientKind::Vertical);
         CheckerStyle floor;
         floor.width = 540;
         floor.height = 480;
@@ -136,7 +138,8 @@ protected:
 
     void Bubble(DrawList& list, SDL_FPoint at, const char* icon) {
         list.AddNineSlice(S("UI/bubble"), {at.x - 30, at.y - 28, 60, 52}, kWhite, -40.0f);
-        list.AddPolygon(std::vector<SDL_FPoint>{{at.x - 8, at.y + 23}, {at.x + 8, at.y + 23}, {at.x, at.y + 33}}, kWhite, -40.0f);
+        list.AddPolygon(std::vector<SDL_FPoint>{{at.x - 8, at.y + 23}, {at.x + 8, at.y + 23}, {at.x, at.y + 33}},
+                        kWhite, -40.0f);
         list.AddImage(S(icon), {at.x - 20, at.y - 22, 40, 38}, kWhite, -41.0f);
     }
 
@@ -191,7 +194,8 @@ protected:
             table.z = list.Camera().ScreenToWorld({t.x, t.y + 30}).y;
             list.AddSprite(S("Props/table"), table);
         }
-        list.AddImage(S("Sprites/ResourceIcons/coffee"), {118, 598, 40, 38}, kWhite, list.Camera().ScreenToWorld({0, 661}).y);
+        list.AddImage(S("Sprites/ResourceIcons/coffee"), {118, 598, 40, 38}, kWhite,
+                      list.Camera().ScreenToWorld({0, 661}).y);
         Character(list, "Sprites/Characters/customer_1", {62, 660}, 92.0f);
         Character(list, "Sprites/Characters/customer_4", {476, 730}, 92.0f, true);
         Character(list, "Sprites/Characters/customer_0", {272, 744}, 92.0f);

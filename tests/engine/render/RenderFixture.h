@@ -55,7 +55,8 @@ constexpr SDL_Color kBlue{0, 0, 255, 255};
 class RenderTest : public ::testing::Test {
 protected:
     explicit RenderTest(int width = 540, int height = 960)
-        : device(std::make_unique<RenderDevice>(HeadlessSoftware(width, height))), cache(std::make_unique<TextureCache>(*device)) {}
+        : device(std::make_unique<RenderDevice>(HeadlessSoftware(width, height))),
+          cache(std::make_unique<TextureCache>(*device)) {}
     ~RenderTest() override {
         cache.reset();
         device.reset();

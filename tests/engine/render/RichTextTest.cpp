@@ -16,12 +16,15 @@ struct MarkupCase {
     std::vector<SpanExpectation> spans;
 };
 
-int ColorOf(const RichSpan& span) { return span.color ? (span.color->r << 16) | (span.color->g << 8) | span.color->b : -1; }
+int ColorOf(const RichSpan& span) {
+    return span.color ? (span.color->r << 16) | (span.color->g << 8) | span.color->b : -1;
+}
 
 TEST(RichTextTest, ParsesColourAndBoldMarkup) {
     const MarkupCase cases[] = {
         {"plain", {{"plain", -1, false}}},
-        {"Earn <color=#30A700>+12a</color> now", {{"Earn ", -1, false}, {"+12a", 0x30A700, false}, {" now", -1, false}}},
+        {"Earn <color=#30A700>+12a</color> now",
+         {{"Earn ", -1, false}, {"+12a", 0x30A700, false}, {" now", -1, false}}},
         {"<b>Bold</b> text", {{"Bold", -1, true}, {" text", -1, false}}},
         {"<color=#FF0000>red <color=#00FF00>green</color> red</color>",
          {{"red ", 0xFF0000, false}, {"green", 0x00FF00, false}, {" red", 0xFF0000, false}}},

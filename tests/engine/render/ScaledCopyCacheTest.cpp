@@ -19,7 +19,9 @@ Image Pattern(int w, int h, int seed) {
     Image image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.SetPixel(x, y, {Uint8(x * 37 + seed * 11), Uint8(y * 53 + seed), Uint8((x ^ y) * 29), Uint8((x * 17 + y * 23 + seed) % 256)});
+            image.SetPixel(x, y,
+                           {Uint8(x * 37 + seed * 11), Uint8(y * 53 + seed), Uint8((x ^ y) * 29),
+                            Uint8((x * 17 + y * 23 + seed) % 256)});
     return image;
 }
 
@@ -37,7 +39,8 @@ public:
         textures->AddTexture("opaque", Texture::FromImage(*device, SolidImage(20, 20, {200, 120, 40, 255})));
         Image checks(20, 20);
         for (int y = 0; y < 20; ++y)
-            for (int x = 0; x < 20; ++x) checks.SetPixel(x, y, (x / 3 + y / 3) % 2 ? SDL_Color{20, 90, 200, 255} : SDL_Color{250, 240, 10, 255});
+            for (int x = 0; x < 20; ++x)
+                checks.SetPixel(x, y, (x / 3 + y / 3) % 2 ? SDL_Color{20, 90, 200, 255} : SDL_Color{250, 240, 10, 255});
         textures->AddTexture("checks", Texture::FromImage(*device, checks));
     }
     ~Scene() {
@@ -83,7 +86,8 @@ std::string FirstDifference(const Image& a, const Image& b) {
     for (int y = 0; y < a.Height(); ++y)
         for (int x = 0; x < a.Width(); ++x)
             if (a.Row(y)[x] != b.Row(y)[x])
-                return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + Describe(a.Pixel(x, y)) + " vs " + Describe(b.Pixel(x, y));
+                return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + Describe(a.Pixel(x, y)) + " vs " +
+                       Describe(b.Pixel(x, y));
     return "";
 }
 

@@ -13,7 +13,9 @@ using namespace engine::testing;
 class TextRendererTest : public RenderTest {
 protected:
     TextRendererTest()
-        : RenderTest(400, 200), atlas(std::make_unique<EmojiAtlas>(*cache)), text(std::make_unique<TextRenderer>(*device, atlas.get(), 64)) {}
+        : RenderTest(400, 200),
+          atlas(std::make_unique<EmojiAtlas>(*cache)),
+          text(std::make_unique<TextRenderer>(*device, atlas.get(), 64)) {}
     ~TextRendererTest() override {
         text.reset();
         atlas.reset();
@@ -85,7 +87,9 @@ TEST_F(TextRendererTest, AlignmentPlacesTheBoxAtTheAnchor) {
         TextAlign align;
         VerticalAlign vertical;
     };
-    const Case cases[] = {{TextAlign::Left, VerticalAlign::Top}, {TextAlign::Center, VerticalAlign::Middle}, {TextAlign::Right, VerticalAlign::Bottom}};
+    const Case cases[] = {{TextAlign::Left, VerticalAlign::Top},
+                          {TextAlign::Center, VerticalAlign::Middle},
+                          {TextAlign::Right, VerticalAlign::Bottom}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.align));
         TextStyle style;
@@ -101,9 +105,15 @@ TEST_F(TextRendererTest, AlignmentPlacesTheBoxAtTheAnchor) {
             case TextAlign::Right: EXPECT_NEAR(ink.x + ink.w, 200, 4); break;
         }
         switch (c.vertical) {
-            case VerticalAlign::Top: EXPECT_GE(ink.y, 100); EXPECT_LT(ink.y, 112); break;
+            case VerticalAlign::Top:
+                EXPECT_GE(ink.y, 100);
+                EXPECT_LT(ink.y, 112);
+                break;
             case VerticalAlign::Middle: EXPECT_NEAR(middle, 100, 5); break;
-            case VerticalAlign::Bottom: EXPECT_LE(ink.y + ink.h, 100); EXPECT_GT(ink.y + ink.h, 88); break;
+            case VerticalAlign::Bottom:
+                EXPECT_LE(ink.y + ink.h, 100);
+                EXPECT_GT(ink.y + ink.h, 88);
+                break;
         }
     }
 }
@@ -178,7 +188,8 @@ TEST_F(TextRendererTest, CacheStaysWithinItsBoundAcrossFrames) {
     TextStyle style;
     for (int frame = 0; frame < 20; ++frame) {
         DrawList list;
-        for (int i = 0; i < 10; ++i) text->Draw(list, "label " + std::to_string(frame * 10 + i), style, {0, float(i * 20)}, 0.0f);
+        for (int i = 0; i < 10; ++i)
+            text->Draw(list, "label " + std::to_string(frame * 10 + i), style, {0, float(i * 20)}, 0.0f);
         Render(list);
         text->NextFrame();
         EXPECT_LE(text->CachedTextures(), text->Capacity());
@@ -190,7 +201,8 @@ TEST_F(TextRendererTest, CacheNeverDropsWhatTheFrameStillDraws) {
     TextStyle style;
     style.size = 12;
     DrawList list;
-    for (int i = 0; i < 100; ++i) text->Draw(list, std::to_string(i), style, {float(i % 10) * 40.0f, float(i / 10) * 20.0f}, 0.0f);
+    for (int i = 0; i < 100; ++i)
+        text->Draw(list, std::to_string(i), style, {float(i % 10) * 40.0f, float(i / 10) * 20.0f}, 0.0f);
     EXPECT_GT(text->CachedTextures(), text->Capacity());
     const Image frame = Render(list);
     for (int i : {0, 55, 99}) {

@@ -31,7 +31,8 @@ protected:
     BundleService service{bundles};
 
     void SetUp() override {
-        Write(bundles / "ios/AssetBundles/level1/bundle.json", R"({ "scenes": ["scenes/Level 1.json", "Extra.json"] })");
+        Write(bundles / "ios/AssetBundles/level1/bundle.json",
+              R"({ "scenes": ["scenes/Level 1.json", "Extra.json"] })");
         Write(bundles / "ios/AssetBundles/level1/scenes/Level 1.json", kScene);
         Write(bundles / "ios/AssetBundles/level1/Extra.json", kScene);
         Write(bundles / "ios/AssetBundles/level1/data/prices.json", R"({ "coffee": 3 })");

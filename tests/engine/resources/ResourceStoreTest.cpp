@@ -186,7 +186,9 @@ struct Counted {
 
 struct Doubled {
     int value = 0;
-    static Doubled FromJson(const nlohmann::json& json, const std::string&) { return {2 * json.at("value").get<int>()}; }
+    static Doubled FromJson(const nlohmann::json& json, const std::string&) {
+        return {2 * json.at("value").get<int>()};
+    }
 };
 
 struct FailsOnce {

@@ -44,7 +44,8 @@ TEST(AsyncSceneFromJsonTest, BrokenTextEndsTheLoadWithAnErrorNamingTheFile) {
     engine::Engine eng;
     eng.LoadSceneFromJson("First", R"({ "objects": [] })", "First.json");
     engine::LogCapture log;
-    for (const char* text : {"{ not json", R"({ "objects": [ { "id": 1, "components": [ { "type": "NoSuchType" } ] } ] })"}) {
+    for (const char* text :
+         {"{ not json", R"({ "objects": [ { "id": 1, "components": [ { "type": "NoSuchType" } ] } ] })"}) {
         SCOPED_TRACE(text);
         auto load = eng.LoadSceneAsyncFromJson("Bundled", text, "bundles/a/Bundled.json");
         for (int i = 0; i < 3 && !load->isDone(); ++i) eng.Tick(0.02f);

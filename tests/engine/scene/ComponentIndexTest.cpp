@@ -150,7 +150,9 @@ TEST(ComponentIndexTest, DestroyedComponentsLeaveTheAnswersAndTheListsStayWhole)
     runner.onUpdate = [&](IndexBase& self) {
         for (int i = 8; i < 100; i += 4) {
             auto* c = objects[static_cast<std::size_t>(i)]->GetComponent<IndexBase>();
-            c->onDestroy = [&](IndexBase& gone) { counts.push_back(gone.engine().FindObjectsOfType<IndexBase>(true).size()); };
+            c->onDestroy = [&](IndexBase& gone) {
+                counts.push_back(gone.engine().FindObjectsOfType<IndexBase>(true).size());
+            };
             self.engine().Destroy(c->gameObject());
         }
         self.onUpdate = nullptr;
@@ -162,7 +164,8 @@ TEST(ComponentIndexTest, DestroyedComponentsLeaveTheAnswersAndTheListsStayWhole)
 
     // A scene replaced: what it held is gone, the next one's components are found.
     eng.LoadSceneFromJson("Next", R"({ "objects": [ { "id": 1, "name": "New",
-        "components": [ { "type": "IndexSub" } ] } ] })", "Next.json");
+        "components": [ { "type": "IndexSub" } ] } ] })",
+                          "Next.json");
     EXPECT_EQ(Names(eng.FindObjectsOfType<IndexBase>()), (Strings{"New"}));
     for (int i = 0; i < 3; ++i) eng.CreateObject("Later").AddComponent<IndexBase>();
     EXPECT_EQ(Names(eng.FindObjectsOfType<IndexBase>()), (Strings{"New", "Later", "Later", "Later"}));
@@ -184,7 +187,8 @@ TEST(ComponentIndexTest, AnAsynchronouslyLoadedSceneIsFoundOnlyOnceItIsTheActive
     engine::Engine eng;
     eng.CreateObject("Old").AddComponent<IndexBase>();
     auto load = eng.LoadSceneAsyncFromJson("Next", R"({ "objects": [ { "id": 1, "name": "New",
-        "components": [ { "type": "IndexBase" } ] } ] })", "Next.json");
+        "components": [ { "type": "IndexBase" } ] } ] })",
+                                           "Next.json");
     eng.Tick(0.02f);
     ASSERT_FALSE(load->isDone());
     EXPECT_EQ(Names(eng.FindObjectsOfType<IndexBase>(true)), (Strings{"Old"})) << "built, not yet active";

@@ -33,9 +33,9 @@ TEST(CopyTest, ReferencesInsideTheCopyPointAtTheCopiesOthersAreKept) {
     EXPECT_EQ(w->_label, "w");
     EXPECT_TRUE(w->_flag);
     EXPECT_FLOAT_EQ(bar->_speed, 2.5f);
-    EXPECT_EQ(w->_other, bar);                       // inside: remapped
-    EXPECT_EQ(bar->_other, w);                       // back reference: remapped
-    EXPECT_EQ(w->_target, &shared);                  // outside: kept
+    EXPECT_EQ(w->_other, bar);       // inside: remapped
+    EXPECT_EQ(bar->_other, w);       // back reference: remapped
+    EXPECT_EQ(w->_target, &shared);  // outside: kept
     ASSERT_EQ(w->_others.size(), 2u);
     EXPECT_EQ(w->_others[0], w);
     EXPECT_EQ(w->_others[1], shared.GetComponent<Recorder>());

@@ -125,9 +125,7 @@ TEST_F(LifecycleTest, AsyncLoadReportsProgressThenReplacesTheScene) {
     // Written to a temporary assets root so the load goes through the resource store.
     auto root = std::filesystem::temp_directory_path() / "bistro-async-load";
     std::filesystem::create_directories(root / "scenes");
-    {
-        std::ofstream(root / "scenes" / "Async.json") << kTwoObjects;
-    }
+    { std::ofstream(root / "scenes" / "Async.json") << kTwoObjects; }
     engine::EngineServices services;
     services.resources = std::make_unique<engine::ResourceStore>(root);
     engine::Engine e2(std::move(services));

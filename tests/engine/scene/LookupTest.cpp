@@ -85,7 +85,8 @@ TEST(LookupTest, TypesBasesAndInterfacesAreFoundInSceneOrder) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         EXPECT_EQ(Names(eng.FindObjectsOfType<LookupBase>()), (std::vector<std::string>{"A", "B", "C", "Kept"}));
-        EXPECT_EQ(Names(eng.FindObjectsOfType<LookupBase>(true)), (std::vector<std::string>{"A", "B", "C", "D", "Kept"}));
+        EXPECT_EQ(Names(eng.FindObjectsOfType<LookupBase>(true)),
+                  (std::vector<std::string>{"A", "B", "C", "D", "Kept"}));
         EXPECT_EQ(Tags(eng.FindObjectsOfType<ILookupTag>()),
                   (std::vector<std::string>{"tagged A", "local B", "tagged Kept"}));
         EXPECT_EQ(Names(eng.FindObjectsOfType<LookupPlain>()), (std::vector<std::string>{"A", "E"}));

@@ -17,8 +17,9 @@ class SceneErrorsTest : public ::testing::TestWithParam<BadScene> {};
 
 TEST_P(SceneErrorsTest, FailsWithOneMessageNamingFileObjectAndFieldAndKeepsTheRunningScene) {
     engine::Engine eng;
-    eng.LoadSceneFromJson("Good", R"({ "objects": [ { "id": 1, "name": "Alive", "components": [ { "type": "Recorder" } ] } ] })",
-                          "good.json");
+    eng.LoadSceneFromJson(
+        "Good", R"({ "objects": [ { "id": 1, "name": "Alive", "components": [ { "type": "Recorder" } ] } ] })",
+        "good.json");
     const BadScene& bad = GetParam();
     try {
         eng.LoadSceneFromJson("Bad", bad.json, "scenes/bad.json");
@@ -37,49 +38,66 @@ INSTANTIATE_TEST_SUITE_P(
     BadInput, SceneErrorsTest,
     ::testing::Values(
         BadScene{"invalid JSON", R"({ "objects": [ { "id": 1, )", {"invalid JSON"}},
-        BadScene{"unknown type", R"({ "objects": [ { "id": 4, "name": "Chef", "components": [ { "type": "Nope" } ] } ] })",
+        BadScene{"unknown type",
+                 R"({ "objects": [ { "id": 4, "name": "Chef", "components": [ { "type": "Nope" } ] } ] })",
                  {"object 4 'Chef'", "unknown component type 'Nope'"}},
-        BadScene{"wrong field type",
-                 R"({ "objects": [ { "id": 5, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_value": "fast" } } ] } ] })",
-                 {"object 5 'Chef'", "_value", "expected a whole number, got \"fast\""}},
-        BadScene{"missing reference",
-                 R"({ "objects": [ { "id": 6, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_other": { "ref": 99 } } } ] } ] })",
-                 {"object 6 'Chef'", "_other", "missing object 99"}},
-        BadScene{"unknown field",
-                 R"({ "objects": [ { "id": 7, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_valeu": 1 } } ] } ] })",
-                 {"object 7 'Chef'", "_valeu", "no such field"}},
-        BadScene{"reference to a component that is not there",
-                 R"({ "objects": [ { "id": 8, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_other": { "ref": 9 } } } ] },
+        BadScene{
+            "wrong field type",
+            R"({ "objects": [ { "id": 5, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_value": "fast" } } ] } ] })",
+            {"object 5 'Chef'", "_value", "expected a whole number, got \"fast\""}},
+        BadScene{
+            "missing reference",
+            R"({ "objects": [ { "id": 6, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_other": { "ref": 99 } } } ] } ] })",
+            {"object 6 'Chef'", "_other", "missing object 99"}},
+        BadScene{
+            "unknown field",
+            R"({ "objects": [ { "id": 7, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_valeu": 1 } } ] } ] })",
+            {"object 7 'Chef'", "_valeu", "no such field"}},
+        BadScene{
+            "reference to a component that is not there",
+            R"({ "objects": [ { "id": 8, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_other": { "ref": 9 } } } ] },
                                    { "id": 9, "name": "Empty" } ] })",
-                 {"object 8 'Chef'", "_other", "no matching component"}},
-        BadScene{"child listed twice",
-                 R"({ "objects": [ { "id": 1, "name": "P", "children": [3] }, { "id": 2, "name": "Q", "children": [3] }, { "id": 3, "name": "R" } ] })",
-                 {"object 2 'Q'", "children", "two parents"}},
-        BadScene{"duplicate id", R"({ "objects": [ { "id": 1, "name": "P" }, { "id": 1, "name": "Q" } ] })",
+            {"object 8 'Chef'", "_other", "no matching component"}},
+        BadScene{
+            "child listed twice",
+            R"({ "objects": [ { "id": 1, "name": "P", "children": [3] }, { "id": 2, "name": "Q", "children": [3] }, { "id": 3, "name": "R" } ] })",
+            {"object 2 'Q'", "children", "two parents"}},
+        BadScene{"duplicate id",
+                 R"({ "objects": [ { "id": 1, "name": "P" }, { "id": 1, "name": "Q" } ] })",
                  {"object 1 'Q'", "duplicate id"}},
         // Values go through the same checked conversions as the configuration's.
-        BadScene{"fraction in a whole-number field",
-                 R"({ "objects": [ { "id": 5, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_value": 2.7 } } ] } ] })",
-                 {"object 5 'Chef'", "field '_value'", "expected a whole number, got 2.7"}},
-        BadScene{"whole number beyond an int",
-                 R"({ "objects": [ { "id": 5, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_value": 10000000000 } } ] } ] })",
-                 {"object 5 'Chef'", "field '_value'", "from -2147483648 to 2147483647, got 10000000000"}},
-        BadScene{"number beyond a float",
-                 R"({ "objects": [ { "id": 5, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_speed": 1e39 } } ] } ] })",
-                 {"object 5 'Chef'", "field '_speed'", "got 1e+39"}},
-        BadScene{"number beyond a double", R"({ "objects": [ { "id": 5, "name": "Chef", "transform": { "rotation": 1e400 } } ] })",
+        BadScene{
+            "fraction in a whole-number field",
+            R"({ "objects": [ { "id": 5, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_value": 2.7 } } ] } ] })",
+            {"object 5 'Chef'", "field '_value'", "expected a whole number, got 2.7"}},
+        BadScene{
+            "whole number beyond an int",
+            R"({ "objects": [ { "id": 5, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_value": 10000000000 } } ] } ] })",
+            {"object 5 'Chef'", "field '_value'", "from -2147483648 to 2147483647, got 10000000000"}},
+        BadScene{
+            "number beyond a float",
+            R"({ "objects": [ { "id": 5, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_speed": 1e39 } } ] } ] })",
+            {"object 5 'Chef'", "field '_speed'", "got 1e+39"}},
+        BadScene{"number beyond a double",
+                 R"({ "objects": [ { "id": 5, "name": "Chef", "transform": { "rotation": 1e400 } } ] })",
                  {"invalid JSON", "1e400"}},
-        BadScene{"position beyond a float", R"({ "objects": [ { "id": 5, "name": "Chef", "transform": { "position": [0, 1e39] } } ] })",
+        BadScene{"position beyond a float",
+                 R"({ "objects": [ { "id": 5, "name": "Chef", "transform": { "position": [0, 1e39] } } ] })",
                  {"object 5 'Chef'", "field 'transform.position'", "got 1e+39"}},
-        BadScene{"fractional id", R"({ "objects": [ { "id": 2.5, "name": "Chef" } ] })", {"'Chef'", "field 'id'", "got 2.5"}},
-        BadScene{"child id beyond an int", R"({ "objects": [ { "id": 1, "name": "P", "children": [4294967297] } ] })",
+        BadScene{"fractional id",
+                 R"({ "objects": [ { "id": 2.5, "name": "Chef" } ] })",
+                 {"'Chef'", "field 'id'", "got 2.5"}},
+        BadScene{"child id beyond an int",
+                 R"({ "objects": [ { "id": 1, "name": "P", "children": [4294967297] } ] })",
                  {"object 1 'P'", "field 'children'", "got 4294967297"}},
-        BadScene{"reference id beyond an int",
-                 R"({ "objects": [ { "id": 1, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_other": { "ref": 4294967297 } } } ] } ] })",
-                 {"object 1 'Chef'", "_other", "got 4294967297"}},
-        BadScene{"fraction in a list of whole numbers",
-                 R"({ "objects": [ { "id": 1, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_counts": [1, 2.5] } } ] } ] })",
-                 {"object 1 'Chef'", "_counts[1]", "expected a whole number, got 2.5"}},
+        BadScene{
+            "reference id beyond an int",
+            R"({ "objects": [ { "id": 1, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_other": { "ref": 4294967297 } } } ] } ] })",
+            {"object 1 'Chef'", "_other", "got 4294967297"}},
+        BadScene{
+            "fraction in a list of whole numbers",
+            R"({ "objects": [ { "id": 1, "name": "Chef", "components": [ { "type": "Recorder", "fields": { "_counts": [1, 2.5] } } ] } ] })",
+            {"object 1 'Chef'", "_counts[1]", "expected a whole number, got 2.5"}},
         BadScene{"number beyond a float in a configured call",
                  R"({ "objects": [ { "id": 1, "name": "Chef", "components": [ { "type": "Recorder", "fields": {
                      "_actions": [ { "target": { "ref": 1 }, "method": "Add", "argument": 1e39 } ] } } ] } ] })",
@@ -108,9 +126,17 @@ TEST(ConfiguredCallTest, AnArgumentTheMethodCannotTakeIsLoggedAndTheCallNotMade)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument.dump());
-        const nlohmann::json scene = {
-            {"objects", {{{"id", 1}, {"name", "Chef"}, {"components", {{{"type", "Recorder"}, {"fields", {{"_actions", {{
-                {"target", {{"ref", 1}}}, {"component", "Recorder"}, {"method", "Add"}, {"argument", c.argument}}}}}}}}}}}}};
+        const nlohmann::json scene = {{"objects",
+                                       {{{"id", 1},
+                                         {"name", "Chef"},
+                                         {"components",
+                                          {{{"type", "Recorder"},
+                                            {"fields",
+                                             {{"_actions",
+                                               {{{"target", {{"ref", 1}}},
+                                                 {"component", "Recorder"},
+                                                 {"method", "Add"},
+                                                 {"argument", c.argument}}}}}}}}}}}}};
         engine::Engine eng;
         eng.LoadSceneFromJson("Calls", scene.dump(), "calls.json");
         auto* recorder = eng.activeScene().Find("Chef")->GetComponent<scene_test::Recorder>();
@@ -127,10 +153,18 @@ TEST(ConfiguredCallTest, AnArgumentTheMethodCannotTakeIsLoggedAndTheCallNotMade)
 }
 
 TEST(ConfiguredCallTest, SetActiveTakesTrueOrFalseAndRefusesOtherTexts) {
-    const nlohmann::json scene = {
-        {"objects", {{{"id", 1}, {"name", "Chef"}, {"components", {{{"type", "Recorder"}, {"fields", {{"_actions", {
-            {{"target", {{"ref", 2}}}, {"component", "GameObject"}, {"method", "SetActive"}, {"argument", "false"}}}}}}}}}},
-                     {{"id", 2}, {"name", "Hat"}}}}};
+    const nlohmann::json scene = {{"objects",
+                                   {{{"id", 1},
+                                     {"name", "Chef"},
+                                     {"components",
+                                      {{{"type", "Recorder"},
+                                        {"fields",
+                                         {{"_actions",
+                                           {{{"target", {{"ref", 2}}},
+                                             {"component", "GameObject"},
+                                             {"method", "SetActive"},
+                                             {"argument", "false"}}}}}}}}}},
+                                    {{"id", 2}, {"name", "Hat"}}}}};
     engine::Engine eng;
     eng.LoadSceneFromJson("Calls", scene.dump(), "calls.json");
     auto* recorder = eng.activeScene().Find("Chef")->GetComponent<scene_test::Recorder>();
@@ -139,7 +173,8 @@ TEST(ConfiguredCallTest, SetActiveTakesTrueOrFalseAndRefusesOtherTexts) {
     recorder->_actions[0].argument = std::string("off");
     engine::LogCapture log;
     EXPECT_NO_THROW(engine::InvokeAll(recorder->_actions));
-    EXPECT_TRUE(log.Contains("Configured call GameObject.SetActive on 'Hat': the argument \"off\" is not a number")) << log.Text();
+    EXPECT_TRUE(log.Contains("Configured call GameObject.SetActive on 'Hat': the argument \"off\" is not a number"))
+        << log.Text();
 }
 
 }  // namespace

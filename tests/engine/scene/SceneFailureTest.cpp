@@ -66,10 +66,14 @@ std::string FaultyComponent(const std::string& throwIn, bool keep = false) {
 // Kept across loads, a component before the faulty one, the faulty one, one after it.
 std::string LevelFailingIn(const std::string& hook) {
     return R"({ "objects": [
-        { "id": 1, "name": "Kept", "components": [ )" + FaultyComponent("", true) + R"( ] },
-        { "id": 2, "name": "Early", "components": [ )" + FaultyComponent("") + R"( ] },
-        { "id": 3, "name": "Broken", "components": [ )" + FaultyComponent(hook) + R"( ] },
-        { "id": 4, "name": "Late", "components": [ )" + FaultyComponent("") + R"( ] } ] })";
+        { "id": 1, "name": "Kept", "components": [ )" +
+           FaultyComponent("", true) + R"( ] },
+        { "id": 2, "name": "Early", "components": [ )" +
+           FaultyComponent("") + R"( ] },
+        { "id": 3, "name": "Broken", "components": [ )" +
+           FaultyComponent(hook) + R"( ] },
+        { "id": 4, "name": "Late", "components": [ )" +
+           FaultyComponent("") + R"( ] } ] })";
 }
 
 bool Has(const std::string& entry) { return std::find(hooks.begin(), hooks.end(), entry) != hooks.end(); }
@@ -112,7 +116,8 @@ TEST(SceneFailureTest, AFailureWhileTheSceneGoesLiveIsReportedOnceAndBringsDownW
         EXPECT_EQ(eng.persistentScene().Find("Kept"), nullptr);
         EXPECT_NE(eng.persistentScene().Find("Keeper"), nullptr);
         for (const char* entry : c.torn) EXPECT_TRUE(Has(entry)) << entry;
-        EXPECT_FALSE(std::any_of(hooks.begin(), hooks.end(), [](const std::string& h) { return h.starts_with("Late."); }));
+        EXPECT_FALSE(
+            std::any_of(hooks.begin(), hooks.end(), [](const std::string& h) { return h.starts_with("Late."); }));
 
         // The engine runs on, and the next load comes up.
         const std::size_t recorded = hooks.size();
@@ -150,7 +155,8 @@ TEST(SceneFailureTest, AStartThatThrowsAfterAnAsyncLoadIsAFrameErrorOfTheNewScen
 TEST(SceneFailureTest, ALoadOutsideAFrameThrowsAndLeavesAnEmptySceneWhenItFailsGoingLive) {
     hooks.clear();
     engine::Engine eng;
-    EXPECT_THROW(eng.LoadSceneFromJson("Faulty Level", LevelFailingIn("Awake"), "Faulty Level.json"), std::runtime_error);
+    EXPECT_THROW(eng.LoadSceneFromJson("Faulty Level", LevelFailingIn("Awake"), "Faulty Level.json"),
+                 std::runtime_error);
     EXPECT_EQ(eng.activeScene().name(), "");
     EXPECT_TRUE(eng.activeScene().roots().empty());
     EXPECT_TRUE(eng.persistentScene().roots().empty());
@@ -162,8 +168,10 @@ TEST(SceneFailureTest, AnExceptionInAFrameLeavesAsAFrameErrorSayingWhereAndTheEn
         SCOPED_TRACE(phase);
         hooks.clear();
         engine::Engine eng;
-        eng.LoadSceneFromJson("Phases", R"({ "objects": [ { "id": 1, "name": "Room", "children": [2] },
-            { "id": 2, "name": "Broken", "components": [ )" + FaultyComponent(phase) + R"( ] } ] })",
+        eng.LoadSceneFromJson("Phases",
+                              R"({ "objects": [ { "id": 1, "name": "Room", "children": [2] },
+            { "id": 2, "name": "Broken", "components": [ )" +
+                                  FaultyComponent(phase) + R"( ] } ] })",
                               "Phases.json");
         try {
             eng.Tick(0.02f);  // the first frame runs every hook once
@@ -186,15 +194,20 @@ TEST(SceneFailureTest, AnExceptionInAFrameLeavesAsAFrameErrorSayingWhereAndTheEn
 TEST(SceneFailureTest, TheOldSceneComesDownWholeWhenOneOfItsHooksThrowsAndTheLoadFails) {
     hooks.clear();
     engine::Engine eng;
-    eng.LoadSceneFromJson("Old", R"({ "objects": [
-        { "id": 1, "name": "First", "children": [2], "components": [ )" + FaultyComponent("OnDisable") + R"( ] },
-        { "id": 2, "name": "Child", "components": [ )" + FaultyComponent("OnDestroy") + R"( ] },
-        { "id": 3, "name": "Second", "components": [ )" + FaultyComponent("") + R"( ] } ] })",
+    eng.LoadSceneFromJson("Old",
+                          R"({ "objects": [
+        { "id": 1, "name": "First", "children": [2], "components": [ )" +
+                              FaultyComponent("OnDisable") + R"( ] },
+        { "id": 2, "name": "Child", "components": [ )" +
+                              FaultyComponent("OnDestroy") + R"( ] },
+        { "id": 3, "name": "Second", "components": [ )" +
+                              FaultyComponent("") + R"( ] } ] })",
                           "Old.json");
     eng.Tick(0.02f);
     EXPECT_THROW(eng.LoadSceneFromJson("New", R"({ "objects": [ { "id": 1, "name": "New" } ] })", "New.json"),
                  std::runtime_error);
-    for (const char* entry : {"First.OnDestroy", "Child.OnDisable", "Child.OnDestroy", "Second.OnDisable", "Second.OnDestroy"})
+    for (const char* entry :
+         {"First.OnDestroy", "Child.OnDisable", "Child.OnDestroy", "Second.OnDisable", "Second.OnDestroy"})
         EXPECT_TRUE(Has(entry)) << entry;
     EXPECT_EQ(eng.activeScene().name(), "");
     hooks.clear();

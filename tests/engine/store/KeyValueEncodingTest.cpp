@@ -19,7 +19,8 @@ Entries Sample() {
     e.emplace("chefs_moving_speed_multiplier", KeyValueStore::Value(std::in_place_type<float>, 1.25f));
     e.emplace("currencies_coins", KeyValueStore::Value(std::in_place_type<std::string>, "12.35a"));
     e.emplace("empty", KeyValueStore::Value(std::in_place_type<std::string>, ""));
-    e.emplace(std::string("bin\0ary", 7), KeyValueStore::Value(std::in_place_type<std::string>, std::string("\0\xff", 2)));
+    e.emplace(std::string("bin\0ary", 7),
+              KeyValueStore::Value(std::in_place_type<std::string>, std::string("\0\xff", 2)));
     return e;
 }
 
@@ -63,16 +64,23 @@ TEST(KeyValueEncodingTest, RefusesEveryFormEncodeCannotWrite) {
         {"cut short", good.substr(0, good.size() - 1)},
         {"bytes left over", good + "x"},
         {"unknown type", std::string("\x01\x01k\x03", 4)},
-        {"keys out of order", std::string("\x02\x01" "b\x00\x00\x01" "a\x00\x00", 10)},
-        {"repeated key", std::string("\x02\x01" "a\x00\x00\x01" "a\x00\x00", 10)},
+        {"keys out of order", std::string("\x02\x01"
+                                          "b\x00\x00\x01"
+                                          "a\x00\x00",
+                                          10)},
+        {"repeated key", std::string("\x02\x01"
+                                     "a\x00\x00\x01"
+                                     "a\x00\x00",
+                                     10)},
         {"int out of range", std::string("\x01\x01k\x00\x80\x80\x80\x80\x20", 9)},
         {"number not in shortest form", std::string("\x81\x00", 2)},
         {"number too long", std::string("\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\x01", 11)},
-        {"text past the end", std::string("\x01\x01k\x02\x05" "ab", 7)},
+        {"text past the end", std::string("\x01\x01k\x02\x05"
+                                          "ab",
+                                          7)},
         {"too many entries", std::string("\xa1\x8d\x06", 3)},
     };
-    for (const Case& c : cases)
-        EXPECT_THROW(KeyValueEncoding::Decode(c.bytes), KeyValueEncoding::Error) << c.name;
+    for (const Case& c : cases) EXPECT_THROW(KeyValueEncoding::Decode(c.bytes), KeyValueEncoding::Error) << c.name;
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ protected:
         {
             KeyValueStore::Transaction t(*store);
             store->SetInt("coins", coins);
-            for (int i = 0; i < 200; ++i) store->SetString("filler_" + std::to_string(i), std::string(100, 'a' + coins));
+            for (int i = 0; i < 200; ++i)
+                store->SetString("filler_" + std::to_string(i), std::string(100, 'a' + coins));
         }
         if (backUp) {
             ASSERT_TRUE(backups.BackupNow("periodic"));
@@ -118,7 +119,8 @@ TEST_F(StoreBackupsTest, ADamagedSaveOrOneFailingTheCheckIsSetAsideAndTheNewestG
              WriteFile(s, bytes);
          }},
         {"a foreign file", [](const fs::path& s) { WriteFile(s, "name,coins\nalice,3\n" + std::string(5000, 'x')); }},
-        {"fails the game's check", [](const fs::path& s) { RunSql(s, "UPDATE key_values SET value = -5 WHERE key = 'coins'"); }},
+        {"fails the game's check",
+         [](const fs::path& s) { RunSql(s, "UPDATE key_values SET value = -5 WHERE key = 'coins'"); }},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);

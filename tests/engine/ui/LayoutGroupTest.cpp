@@ -91,7 +91,8 @@ TEST_F(LayoutGroupTest, LeftOverRoomGoesToFlexibleChildrenOrToTheAlignment) {
 
 TEST_F(LayoutGroupTest, ChildrenWithoutLayoutElementsKeepTheirSizeAndIgnoredOrInactiveOnesAreSkipped) {
     auto& a = Child("A", -1, 50);
-    auto& plain = *Element(*row, "Plain", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-250, -60}}).GetComponent<RectTransform>();
+    auto& plain =
+        *Element(*row, "Plain", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-250, -60}}).GetComponent<RectTransform>();
     auto& ignored = Child("Ignored", -1, 70);
     ignored.GetComponent<LayoutElement>()->setIgnoreLayout(true);
     const UiRect ignoredBefore = ignored.canvasRect();
@@ -126,7 +127,8 @@ TEST_F(LayoutGroupTest, TheGroupArrangesAtTheEndOfEveryFrameAndNestedGroupsFollo
     auto& a = Child("A", -1, 100);
     auto& inner = a.gameObject().AddComponent<HorizontalLayoutGroup>();
     inner.setChildAlignment(engine::TextAnchor::upperRight);
-    auto& icon = *Element(a.gameObject(), "Icon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 10}}).GetComponent<RectTransform>();
+    auto& icon = *Element(a.gameObject(), "Icon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 10}})
+                      .GetComponent<RectTransform>();
     eng.Tick(0.02f);
     Expect(a, 0, 100, "arranged by the frame");
     Expect(icon, 70, 30, "right-aligned in the 100 wide child");
@@ -199,7 +201,8 @@ TEST_F(LayoutGroupTest, LoadsFromSceneData) {
     auto* donut = eng.activeScene().Find("Canvas/Icons/Donut");
     ASSERT_NE(donut, nullptr);
     const UiRect r = donut->GetComponent<RectTransform>()->canvasRect();
-    EXPECT_NEAR(r.x, 5.0f, 1e-3f) << "left edge -100, padding 5, half of the 100 left over, the first icon and the spacing";
+    EXPECT_NEAR(r.x, 5.0f, 1e-3f)
+        << "left edge -100, padding 5, half of the 100 left over, the first icon and the spacing";
     EXPECT_NEAR(r.width, 40.0f, 1e-3f);
 }
 

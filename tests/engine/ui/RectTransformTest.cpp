@@ -22,8 +22,8 @@ void ExpectRect(const UiRect& actual, const UiRect& expected, const std::string&
 
 struct LayoutCase {
     const char* what;
-    Placement parent;  // on the screen canvas
-    Placement child;   // on the parent
+    Placement parent;    // on the screen canvas
+    Placement child;     // on the parent
     UiRect childScreen;  // x, y top-left, y down
 };
 
@@ -43,28 +43,44 @@ const Placement kFull{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 
 INSTANTIATE_TEST_SUITE_P(
     Anchors, RectLayoutTest,
-    ::testing::Values(
-        LayoutCase{"centred fixed size", kFull, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}}, {220, 455, 100, 50}},
-        LayoutCase{"stretched with insets", kFull, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}}, {10, 20, 520, 920}},
-        LayoutCase{"pinned top-left by its top-left corner", kFull, {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 40}}, {10, 10, 100, 40}},
-        LayoutCase{"pinned bottom-right by its bottom-right corner", kFull, {{1, 0}, {1, 0}, {1, 0}, {-5, 5}, {60, 30}}, {475, 925, 60, 30}},
-        LayoutCase{"top strip", kFull, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}}, {0, 0, 540, 80}},
-        LayoutCase{"pivot moves the rectangle, not the anchor point", kFull, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50}}, {270, 430, 100, 50}},
-        LayoutCase{"bottom half of a moved parent, narrowed",
-                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 0}, {200, 100}},
-                   {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-20, 0}},
-                   {230, 480, 180, 50}},
-        LayoutCase{"right edge of a parent with a corner pivot",
-                   {{0, 0}, {0, 0}, {0, 0}, {20, 20}, {200, 100}},
-                   {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {40, 40}},
-                   {170, 870, 40, 40}}));
+    ::testing::Values(LayoutCase{"centred fixed size",
+                                 kFull,
+                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
+                                 {220, 455, 100, 50}},
+                      LayoutCase{"stretched with insets",
+                                 kFull,
+                                 {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}},
+                                 {10, 20, 520, 920}},
+                      LayoutCase{"pinned top-left by its top-left corner",
+                                 kFull,
+                                 {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {100, 40}},
+                                 {10, 10, 100, 40}},
+                      LayoutCase{"pinned bottom-right by its bottom-right corner",
+                                 kFull,
+                                 {{1, 0}, {1, 0}, {1, 0}, {-5, 5}, {60, 30}},
+                                 {475, 925, 60, 30}},
+                      LayoutCase{"top strip", kFull, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}}, {0, 0, 540, 80}},
+                      LayoutCase{"pivot moves the rectangle, not the anchor point",
+                                 kFull,
+                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50}},
+                                 {270, 430, 100, 50}},
+                      LayoutCase{"bottom half of a moved parent, narrowed",
+                                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 0}, {200, 100}},
+                                 {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-20, 0}},
+                                 {230, 480, 180, 50}},
+                      LayoutCase{"right edge of a parent with a corner pivot",
+                                 {{0, 0}, {0, 0}, {0, 0}, {20, 20}, {200, 100}},
+                                 {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {40, 40}},
+                                 {170, 870, 40, 40}}));
 
 class RectTransformTest : public UiTest {};
 
 TEST_F(RectTransformTest, SizeFollowsTheParentOnlyThroughStretchedAnchors) {
     auto& parent = Element(*canvasObject, "Parent", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
-    auto& stretched = *Element(parent, "Stretched", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10}}).GetComponent<RectTransform>();
-    auto& fixed = *Element(parent, "Fixed", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 20}}).GetComponent<RectTransform>();
+    auto& stretched =
+        *Element(parent, "Stretched", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-10, -10}}).GetComponent<RectTransform>();
+    auto& fixed = *Element(parent, "Fixed", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {30, 20}})
+                       .GetComponent<RectTransform>();
     parent.GetComponent<RectTransform>()->setSizeDelta({400, 300});
     EXPECT_EQ(stretched.size(), (Vec2{390, 290}));
     EXPECT_EQ(fixed.size(), (Vec2{30, 20}));
@@ -75,7 +91,8 @@ TEST_F(RectTransformTest, SizeFollowsTheParentOnlyThroughStretchedAnchors) {
 
 TEST_F(RectTransformTest, ScaleAndRotationOfParentsReachTheChild) {
     auto& parent = Element(*canvasObject, "Parent", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}});
-    auto& child = *Element(parent, "Child", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {25, 0}, {20, 20}}).GetComponent<RectTransform>();
+    auto& child = *Element(parent, "Child", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {25, 0}, {20, 20}})
+                       .GetComponent<RectTransform>();
     parent.transform().localScale = {2.0f, 2.0f, 1.0f};
     ExpectRect(child.canvasRect(), {30, -20, 40, 40}, "scaled parent");
     parent.transform().localScale = {1.0f, 1.0f, 1.0f};
@@ -119,7 +136,8 @@ TEST_F(RectTransformTest, AWorldCanvasIsSeenThroughTheCamera) {
     auto& wc = world.AddComponent<engine::Canvas>();
     wc.setRenderMode(engine::CanvasRenderMode::worldSpace);
     wc.setSize({200, 100});
-    auto& child = *Element(world, "Icon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}}).GetComponent<RectTransform>();
+    auto& child = *Element(world, "Icon", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}})
+                       .GetComponent<RectTransform>();
 
     const auto screen = child.screenRect();
     ASSERT_TRUE(screen.has_value());

@@ -38,7 +38,8 @@ TEST_F(SliderTest, TheValueIsClampedAndTheFillFollowsIt) {
     struct Case {
         float set, value, fillWidth;
     };
-    for (const Case& c : {Case{0.25f, 0.25f, 95.0f}, Case{1.5f, 1.0f, 380.0f}, Case{-3.0f, 0.0f, 0.0f}, Case{0.5f, 0.5f, 190.0f}}) {
+    for (const Case& c :
+         {Case{0.25f, 0.25f, 95.0f}, Case{1.5f, 1.0f, 380.0f}, Case{-3.0f, 0.0f, 0.0f}, Case{0.5f, 0.5f, 190.0f}}) {
         slider->setValue(c.set);
         EXPECT_FLOAT_EQ(slider->value(), c.value) << c.set;
         EXPECT_NEAR(FillWidth(), c.fillWidth, 1e-3f) << c.set;

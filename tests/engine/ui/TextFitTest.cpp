@@ -38,7 +38,13 @@ TEST_F(TextFitTest, ShrinksWithinItsMinimumThenWrapsElseSaysItDoesNotFit) {
     const Case cases[] = {
         {"short enough", "Level 5", {120, 30}, false, true, true, false},
         {"a little too wide", "Улучшить", {80, 22}, false, true, false, false},
-        {"too wide for one line even small, tall enough for two", "Production time", {70, 60}, false, true, false, true},
+        {"too wide for one line even small, tall enough for two",
+         "Production time",
+         {70, 60},
+         false,
+         true,
+         false,
+         true},
         {"a wrapping label that fits wraps at its own size", "one two three four", {120, 80}, true, true, true, true},
         {"a word too long for the box is not cut", "Производительность", {60, 80}, true, false, false, false},
         {"too long, too low", "A much longer caption than the box", {60, 20}, false, false, false, false},
@@ -53,7 +59,8 @@ TEST_F(TextFitTest, ShrinksWithinItsMinimumThenWrapsElseSaysItDoesNotFit) {
         EXPECT_EQ(fit.fits, c.fits) << c.what;
         EXPECT_EQ(fit.size == 20, c.atOwnSize) << c.what << ": size " << fit.size;
         if (c.fits) {
-            EXPECT_EQ(fit.height > 1.5f * static_cast<float>(fit.size), c.severalLines) << c.what << ": height " << fit.height;
+            EXPECT_EQ(fit.height > 1.5f * static_cast<float>(fit.size), c.severalLines)
+                << c.what << ": height " << fit.height;
             EXPECT_GE(fit.size, 12) << c.what << ": no smaller than 60 % of 20";
             EXPECT_LE(fit.width, c.box.x + 0.5f) << c.what;
             EXPECT_LE(fit.height, c.box.y + 0.5f) << c.what;

@@ -37,7 +37,8 @@ protected:
     }
     ~UiScreenshotTest() override { eng.Quit(); }
 
-    GameObject& Element(GameObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 sizeDelta) {
+    GameObject& Element(GameObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                        Vec2 sizeDelta) {
         GameObject& o = eng.CreateObject(name, &parent);
         auto& r = o.AddComponent<RectTransform>();
         r.setAnchors(anchorMin, anchorMax);
@@ -130,13 +131,16 @@ TEST_F(UiScreenshotTest, AWindowWithAButtonASliderAndText) {
     auto cream = [](SDL_Color c) { return c.r > 240 && c.g > 225 && c.b > 195; };
     auto green = [](SDL_Color c) { return c.g > c.r + 40 && c.g > c.b + 40; };
     auto orange = [](SDL_Color c) { return c.r > 220 && c.g > 140 && c.g < 210 && c.b < 110; };
-    auto pale = [](SDL_Color c) { return c.r > 185 && std::abs(int(c.r) - int(c.b)) < 40 && std::abs(int(c.g) - int(c.b)) < 30; };
+    auto pale = [](SDL_Color c) {
+        return c.r > 185 && std::abs(int(c.r) - int(c.b)) < 40 && std::abs(int(c.g) - int(c.b)) < 30;
+    };
     auto dark = [](SDL_Color c) { return c.r < 150 && c.g < 120; };
 
     EXPECT_TRUE(cream(At(frame, 80, 330))) << "panel body " << testing::Describe(At(frame, 80, 330));
     auto dimmed = [](SDL_Color c) { return c.r > 100 && c.r < 160 && c.g < c.r && c.b < c.g; };
     EXPECT_TRUE(dimmed(At(frame, 20, 330))) << "outside the panel " << testing::Describe(At(frame, 20, 330));
-    EXPECT_TRUE(green(At(frame, 100, 600))) << "upgrade button, in front of the panel " << testing::Describe(At(frame, 100, 600));
+    EXPECT_TRUE(green(At(frame, 100, 600)))
+        << "upgrade button, in front of the panel " << testing::Describe(At(frame, 100, 600));
     EXPECT_TRUE(pale(At(frame, 300, 600))) << "disabled button " << testing::Describe(At(frame, 300, 600));
     EXPECT_TRUE(orange(At(frame, 150, 490))) << "slider fill " << testing::Describe(At(frame, 150, 490));
     EXPECT_FALSE(orange(At(frame, 400, 490))) << "slider track past 60% " << testing::Describe(At(frame, 400, 490));
@@ -195,7 +199,8 @@ TEST_F(UiScreenshotTest, AWorldBubbleAndAnOpenDropdown) {
     EXPECT_GT(CountIn(frame, {160, 764, 120, 130}, dark), 150) << "the options are written";
     auto knobFill = [](SDL_Color c) { return c.r == 255 && c.g > 244; };
     EXPECT_TRUE(knobFill(At(frame, 270, 380))) << "knob " << testing::Describe(At(frame, 270, 380));
-    EXPECT_FALSE(knobFill(At(frame, 215, 380))) << "the knob keeps its proportions " << testing::Describe(At(frame, 215, 380));
+    EXPECT_FALSE(knobFill(At(frame, 215, 380)))
+        << "the knob keeps its proportions " << testing::Describe(At(frame, 215, 380));
     auto green = [](SDL_Color c) { return c.g > c.r + 40 && c.g > c.b + 40; };
     EXPECT_TRUE(green(At(frame, 420, 340))) << "turned bar, upper end " << testing::Describe(At(frame, 420, 340));
     EXPECT_FALSE(green(At(frame, 380, 380))) << "not lying flat " << testing::Describe(At(frame, 380, 380));

@@ -83,8 +83,10 @@ TEST(ApplicationErrorsTest, AnExceptionInAFrameIsLoggedWithWhereItHappenedAndEnd
             game::Application app(options);
             EXPECT_EQ(app.Run(), game::Application::kExitErrorInPlay);
         }
-        for (const char* part : {"The game stopped on an error: Frame 6 (", "of scene 'FaultyAction', in Update of "
-                                 "'Counter/Cashier' (ApplicationTestFaultyAction): the item delivered is not in the order"})
+        for (const char* part :
+             {"The game stopped on an error: Frame 6 (",
+              "of scene 'FaultyAction', in Update of "
+              "'Counter/Cashier' (ApplicationTestFaultyAction): the item delivered is not in the order"})
             EXPECT_TRUE(log.Contains(part)) << part << " in:\n" << log.Text();
 
         // The store was closed (it opens again) and holds what was saved before the failure only.

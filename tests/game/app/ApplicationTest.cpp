@@ -49,15 +49,33 @@ TEST(ApplicationTest, ParsesFlags) {
 
 TEST(ApplicationTest, RejectsBadCommandLines) {
     const std::vector<std::vector<std::string>> cases{
-        {"--exit-after-first-frame=1"}, {"--seconds"}, {"--seconds", "-1"}, {"--seconds", "3x"}, {"--seconds", "inf"}, {"--lang", "de"}, {"--frobnicate"},
+        {"--exit-after-first-frame=1"},
+        {"--seconds"},
+        {"--seconds", "-1"},
+        {"--seconds", "3x"},
+        {"--seconds", "inf"},
+        {"--lang", "de"},
+        {"--frobnicate"},
         // Only plain decimal numbers, and not so many seconds that the step count overflows.
-        {"--seconds", "0x10"}, {"--seconds", " 5"}, {"--seconds", "5 "}, {"--seconds", "+5"}, {"--seconds", ""},
-        {"--seconds", "."}, {"--seconds", "1e"}, {"--seconds", "nan"}, {"--seconds", "1e400"},
-        {"--seconds", "1000000001"}, {"--seconds", "2e17"},
+        {"--seconds", "0x10"},
+        {"--seconds", " 5"},
+        {"--seconds", "5 "},
+        {"--seconds", "+5"},
+        {"--seconds", ""},
+        {"--seconds", "."},
+        {"--seconds", "1e"},
+        {"--seconds", "nan"},
+        {"--seconds", "1e400"},
+        {"--seconds", "1000000001"},
+        {"--seconds", "2e17"},
         // Names SQLite keeps no file under: the save would be lost without a word.
-        {"--store", ""}, {"--store", ":memory:"}, {"--store", "file:save.db"}, {"--store", "file::memory:"}};
+        {"--store", ""},
+        {"--store", ":memory:"},
+        {"--store", "file:save.db"},
+        {"--store", "file::memory:"}};
     for (const auto& args : cases)
-        EXPECT_THROW(game::ApplicationOptions::Parse(args), std::invalid_argument) << args.front() << " '" << args.back() << "'";
+        EXPECT_THROW(game::ApplicationOptions::Parse(args), std::invalid_argument)
+            << args.front() << " '" << args.back() << "'";
 }
 
 TEST(ApplicationTest, TapsAreScreenPointsInOrder) {
@@ -89,7 +107,8 @@ protected:
     std::vector<std::string> PlayerFiles() const {
         std::vector<std::string> names;
         if (fs::exists(data / "corner-bistro"))
-            for (const auto& entry : fs::directory_iterator(data / "corner-bistro")) names.push_back(entry.path().filename());
+            for (const auto& entry : fs::directory_iterator(data / "corner-bistro"))
+                names.push_back(entry.path().filename());
         return names;
     }
 
@@ -133,7 +152,8 @@ TEST(ApplicationTest, ExitAfterFirstFrameStopsAWindowedRunOnceItsFirstFrameIsSho
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto save = std::filesystem::temp_directory_path() / "bistro-application-test.db";
     std::filesystem::remove(save);
-    game::ApplicationOptions options = game::ApplicationOptions::Parse({"--exit-after-first-frame", "--level", "Sandbox"});
+    game::ApplicationOptions options =
+        game::ApplicationOptions::Parse({"--exit-after-first-frame", "--level", "Sandbox"});
     options.store = save.string();
     engine::LogCapture log;
     game::Application app(options);

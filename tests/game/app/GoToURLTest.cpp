@@ -20,10 +20,9 @@ protected:
     std::vector<std::string> opened;
 
     GoToURL& Load(const std::string& url) {
-        nlohmann::json scene = {{"objects",
-                                 {{{"id", 1},
-                                   {"name", "RateUs"},
-                                   {"components", {{{"type", "GoToURL"}, {"fields", {{"_url", url}}}}}}}}}};
+        nlohmann::json scene = {
+            {"objects",
+             {{{"id", 1}, {"name", "RateUs"}, {"components", {{{"type", "GoToURL"}, {"fields", {{"_url", url}}}}}}}}}};
         eng.LoadSceneFromJson("U", scene.dump(), "u.json");
         GoToURL& link = *eng.activeScene().Find("RateUs")->GetComponent<GoToURL>();
         link.opener = [this](const std::string& u) {

@@ -266,9 +266,9 @@ TEST_F(LoadingTest, AddressesWithoutABundleLoadAsScenesOfTheGame) {
         const char* objectLoaded;
     };
     const Case cases[] = {
-        {"Restaurants/Level 8", "In Level 8"},           // blank URL: the scene name alone
-        {"Events/Level 1", "In Level 1"},                // a category the table lacks
-        {"Restaurants/Level 9", "Fallback"},             // the bundle cannot be had: the address as it is
+        {"Restaurants/Level 8", "In Level 8"},  // blank URL: the scene name alone
+        {"Events/Level 1", "In Level 1"},       // a category the table lacks
+        {"Restaurants/Level 9", "Fallback"},    // the bundle cannot be had: the address as it is
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -293,7 +293,7 @@ TEST_F(LoadingTest, WithoutTheKitTheLevelStillLoadsAndTheLostReportIsLogged) {
 TEST_F(LoadingTest, ALevelThatDoesNotLoadKeepsTheScreenUpWithTheReasonAndTellsTheEngineAtOnce) {
     struct Case {
         const char* language;
-        const char* level;       // the text of "Level 0"
+        const char* level;  // the text of "Level 0"
         const char* title;
         const char* reasonPart;  // of the reason, as the label shows it
         const char* hint;
@@ -330,7 +330,8 @@ TEST_F(LoadingTest, ALevelThatDoesNotLoadKeepsTheScreenUpWithTheReasonAndTellsTh
         ASSERT_EQ(eng->FindObjectOfType<Loading>(true), &loading) << "the screen stays";
         EXPECT_FALSE(loading.loadingBar()->gameObject().activeSelf());
         const std::string shown = loading.progressText()->text();  // this screen has no error label
-        for (const char* part : {c.title, c.reasonPart, c.hint}) EXPECT_NE(shown.find(part), std::string::npos) << shown;
+        for (const char* part : {c.title, c.reasonPart, c.hint})
+            EXPECT_NE(shown.find(part), std::string::npos) << shown;
         EXPECT_EQ(shown.find("...") != std::string::npos, c.cut) << shown;
         EXPECT_LT(shown.size(), Loading::kShownReasonLength + 200) << shown;
     }

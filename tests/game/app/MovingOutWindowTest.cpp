@@ -77,7 +77,8 @@ protected:
             {"bistro", {"Corner Bistro", "Бистро на углу"}},
             {"diner", {"Night Diner", "Ночная закусочная"}},
             {"unknown_restaurant", {"Coming soon", "Скоро открытие"}},
-            {"movingout_window_expansion_goal", {"Every station to level {level}: {level} is the goal", "Все до {level}"}},
+            {"movingout_window_expansion_goal",
+             {"Every station to level {level}: {level} is the goal", "Все до {level}"}},
         });
         eng->LoadSceneFromJson("Level 9", kLevelScene, "Level 9.json");
         window = eng->FindObjectOfType<MovingOutWindow>();
@@ -100,9 +101,7 @@ protected:
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }
-    std::string TextOf(const std::string& path) const {
-        return Object(path).GetComponent<engine::Text>()->text();
-    }
+    std::string TextOf(const std::string& path) const { return Object(path).GetComponent<engine::Text>()->text(); }
     std::string SpriteOf(const std::string& path) const {
         return Object(path).GetComponent<engine::UiImage>()->sprite();
     }

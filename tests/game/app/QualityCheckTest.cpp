@@ -58,11 +58,13 @@ protected:
 
     void Load(bool withLabel) {
         const std::string labelRef = withLabel ? R"({ "ref": 2, "component": "QualityTestLabel" })" : "null";
-        eng.LoadSceneFromJson("Q", R"({ "objects": [
+        eng.LoadSceneFromJson("Q",
+                              R"({ "objects": [
             { "id": 1, "name": "Canvas", "children": [2] },
             { "id": 2, "name": "Label", "components": [ { "type": "QualityTestLabel" } ] },
             { "id": 3, "name": "Checker", "components": [ { "type": "QualityCheck",
-                "fields": { "_checkDelay": 0.5, "_qualityText": )" + labelRef + R"( } } ] } ] })",
+                "fields": { "_checkDelay": 0.5, "_qualityText": )" +
+                                  labelRef + R"( } } ] } ] })",
                               "q.json");
         check = eng.activeScene().Find("Checker")->GetComponent<QualityCheck>();
         label = eng.activeScene().Find("Canvas/Label")->GetComponent<QualityTestLabel>();

@@ -72,7 +72,8 @@ TEST(SavedGameCheckTest, APlayedSavePassesAndEachValueTheGameCannotWriteFailsIt)
             {"coffee_status", [](engine::KeyValueStore& s, const char* k) { s.SetInt(k, 3); }},
             {"salad_stars.y", [](engine::KeyValueStore& s, const char* k) { s.SetInt(k, -2); }},
             {"donut_upgrade_price", [](engine::KeyValueStore& s, const char* k) { s.SetString(k, "-1a"); }},
-            {"hotDog_production_time_multiplier", [](engine::KeyValueStore& s, const char* k) { s.SetFloat(k, -1.0f); }},
+            {"hotDog_production_time_multiplier",
+             [](engine::KeyValueStore& s, const char* k) { s.SetFloat(k, -1.0f); }},
         };
         for (const Bad& bad : cases) {
             SCOPED_TRACE(bad.key);
@@ -211,8 +212,8 @@ TEST(SavedGameBackupsApplicationTest, ADamagedSaveComesBackFromItsBackupAtTheNex
     engine::test::TempFolder folder;
     const std::string save = (folder.Path() / "save.db").string();
     auto run = [&](const char* seconds) {
-        game::Application app(game::ApplicationOptions::Parse(
-            {"--headless", "--autoplay", "--seconds", seconds, "--store", save}));
+        game::Application app(
+            game::ApplicationOptions::Parse({"--headless", "--autoplay", "--seconds", seconds, "--store", save}));
         return app.Run();
     };
     ASSERT_EQ(run("400"), 0);

@@ -29,10 +29,9 @@ TEST(SceneControllerNextLevelTest, CountsOnFromTheActiveLevelsNumber) {
         const char* next;  // null: no next level
     };
     const Case cases[] = {
-        {"Level 0", "Level 1"},       {"Level 9", "Level 10"},     {"Level 123", "Level 124"},
-        {"Loading", nullptr},         {"Level ", nullptr},         {"Level x", nullptr},
-        {"Level 1a", nullptr},        {"Level -1", nullptr},       {"Level 2147483647", nullptr},
-        {"level 3", nullptr},         {"Level  3", nullptr},
+        {"Level 0", "Level 1"},        {"Level 9", "Level 10"}, {"Level 123", "Level 124"}, {"Loading", nullptr},
+        {"Level ", nullptr},           {"Level x", nullptr},    {"Level 1a", nullptr},      {"Level -1", nullptr},
+        {"Level 2147483647", nullptr}, {"level 3", nullptr},    {"Level  3", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.active);
@@ -51,7 +50,8 @@ protected:
         game::Loading::ResetProcessState();
         SceneController::OnStartLoadingScene.Clear();
         fs::create_directories(temp.Path() / "scenes");
-        std::ofstream(temp.Path() / "scenes/Loading.json") << R"({ "objects": [ { "id": 1, "name": "LoadingScreen" } ] })";
+        std::ofstream(temp.Path() / "scenes/Loading.json")
+            << R"({ "objects": [ { "id": 1, "name": "LoadingScreen" } ] })";
         engine::EngineServices services;
         services.resources = std::make_unique<engine::ResourceStore>(temp.Path());
         services.store = std::make_unique<game_test::RecordingStore>();

@@ -112,8 +112,10 @@ TEST_F(ComponentExtensionTest, DisablingTheComponentLaterDoesNotCancel) {
 
 TEST_F(ComponentExtensionTest, SeveralCallsRunIndependently) {
     std::vector<int> order;
-    ComponentExtension::InvokeDelegate(owner, [&] { order.push_back(2); }, 0.6f);
-    ComponentExtension::InvokeDelegate(owner, [&] { order.push_back(1); }, 0.3f);
+    ComponentExtension::InvokeDelegate(
+        owner, [&] { order.push_back(2); }, 0.6f);
+    ComponentExtension::InvokeDelegate(
+        owner, [&] { order.push_back(1); }, 0.3f);
     RunSeconds(1.0);
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }

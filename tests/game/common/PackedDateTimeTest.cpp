@@ -55,7 +55,8 @@ TEST(PackedDateTimeTest, RoundTripsThroughItsTextWithTheLocalFlag) {
     const engine::SystemTimePoint moment = At(2026, 12, 22, 19h, 41min) + 38s + 123'456'700ns;
     for (const bool local : {false, true}) {
         SCOPED_TRACE(local ? "local" : "UTC");
-        const PackedDateTime packed = local ? PackedDateTime::FromLocal(moment - 5h, -5h) : PackedDateTime::FromUtc(moment);
+        const PackedDateTime packed =
+            local ? PackedDateTime::FromLocal(moment - 5h, -5h) : PackedDateTime::FromUtc(moment);
         const std::optional<PackedDateTime> back = PackedDateTime::Parse(packed.ToString());
         ASSERT_TRUE(back);
         EXPECT_EQ(*back, packed);

@@ -54,12 +54,14 @@ TEST(SavedValuesTest, NumbersOutsideTheirRangeGiveTheDefaultWithAWarningNamingKe
     for (const IntCase& c : ints) {
         SCOPED_TRACE(c.expected);
         store.DeleteAll();
-        std::visit([&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) store.SetInt("count", v);
-            else if constexpr (std::is_same_v<T, float>) store.SetFloat("count", v);
-            else store.SetString("count", v);
-        }, c.saved);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) store.SetInt("count", v);
+                else if constexpr (std::is_same_v<T, float>) store.SetFloat("count", v);
+                else store.SetString("count", v);
+            },
+            c.saved);
         engine::LogCapture log;
         EXPECT_EQ(SavedValues::ReadInt(store, "count", 5, 1, 10), c.expected);
         if (c.warning) {
@@ -81,8 +83,8 @@ TEST(SavedValuesTest, NumbersOutsideTheirRangeGiveTheDefaultWithAWarningNamingKe
         float expected;
     };
     const FloatCase multipliers[] = {
-        {2.25f, 2.25f}, {0.5f, 0.5f},  {1000.0f, 1000.0f}, {0.0f, 1.0f},  {-1.5f, 1.0f},
-        {kNaN, 1.0f},   {kInf, 1.0f},  {-kInf, 1.0f},      {1e30f, 1.0f}, {1e-30f, 1.0f},
+        {2.25f, 2.25f}, {0.5f, 0.5f}, {1000.0f, 1000.0f}, {0.0f, 1.0f},  {-1.5f, 1.0f},
+        {kNaN, 1.0f},   {kInf, 1.0f}, {-kInf, 1.0f},      {1e30f, 1.0f}, {1e-30f, 1.0f},
     };
     for (const FloatCase& c : multipliers) {
         SCOPED_TRACE(c.saved);

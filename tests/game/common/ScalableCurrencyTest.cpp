@@ -103,7 +103,7 @@ TEST_F(ScalableCurrencyTest, WorkedExamplesAndEdgeCases) {
 TEST_F(ScalableCurrencyTest, FarLowerPartLeavesMantissaExactlyUnchanged) {
     const S large(1, "zz");  // the smallest normal mantissa has the finest float steps
     const std::vector<std::pair<const char*, bool>> lowerSuffixes = {
-        {"zy", true}, {"zx", true}, {"zw", true},  // one to three orders below still count
+        {"zy", true},  {"zx", true},  {"zw", true},  // one to three orders below still count
         {"zv", false}, {"zu", false}, {"z", false}, {"a", false}, {"", false}};
     for (const auto& [suffix, counts] : lowerSuffixes) {
         SCOPED_TRACE(suffix);

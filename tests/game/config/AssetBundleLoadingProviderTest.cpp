@@ -84,7 +84,8 @@ TEST_F(AssetBundleLoadingProviderTest, FailedLoadsCompleteWithNoBundleAndAnError
         ASSERT_TRUE(task.IsCompleted());
         EXPECT_FALSE(task.IsFaulted());
         EXPECT_FALSE(task.Result());
-        EXPECT_TRUE(log.Contains(std::string("The content bundle '") + c.address + "' could not be loaded")) << log.Text();
+        EXPECT_TRUE(log.Contains(std::string("The content bundle '") + c.address + "' could not be loaded"))
+            << log.Text();
         EXPECT_TRUE(log.Contains(c.mustMention)) << log.Text();
     }
 }

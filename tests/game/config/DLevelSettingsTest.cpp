@@ -89,24 +89,37 @@ TEST(DLevelSettingsTest, MalformedDataNamesTheFileAndTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {"level as text", [](nlohmann::json& j) { j["_level"] = "one"; }, "field '_level': expected a whole number, got \"one\""},
+        {"level as text", [](nlohmann::json& j) { j["_level"] = "one"; },
+         "field '_level': expected a whole number, got \"one\""},
         // The same checked conversions as scene files: the message shows the value found.
         {"fractional count", [](nlohmann::json& j) { j["_chefsStartCount"] = 2.7; },
          "field '_chefsStartCount': expected a whole number, got 2.7"},
         {"count beyond an int", [](nlohmann::json& j) { j["_chefsStartCount"] = 10000000000; },
          "field '_chefsStartCount': expected a whole number from -2147483648 to 2147483647, got 10000000000"},
-        {"fractional star level", [](nlohmann::json& j) { j["_factoriesSettings"][0]["stars"] = {5, 7.5}; },
+        {"fractional star level",
+         [](nlohmann::json& j) {
+             j["_factoriesSettings"][0]["stars"] = {5, 7.5};
+         },
          "field '_factoriesSettings[0].stars[1]': expected a whole number, got 7.5"},
-        {"price factor beyond a float", [](nlohmann::json& j) { j["_factoriesSettings"][0]["upgradePriceFunc"]["factor"] = 1e39; },
-         "field '_factoriesSettings[0].upgradePriceFunc.factor': expected a number from -3.40282e+38 to 3.40282e+38, got 1e+39"},
+        {"price factor beyond a float",
+         [](nlohmann::json& j) { j["_factoriesSettings"][0]["upgradePriceFunc"]["factor"] = 1e39; },
+         "field '_factoriesSettings[0].upgradePriceFunc.factor': expected a number from -3.40282e+38 to 3.40282e+38, "
+         "got 1e+39"},
         {"amount beyond a float", [](nlohmann::json& j) { j["_factoriesSettings"][0]["openPrice"]["_numeric"] = 1e39; },
          "field '_factoriesSettings[0].openPrice': amount field '_numeric': expected a number from"},
         {"typo", [](nlohmann::json& j) { j["_maxClientAtStart"] = 2; }, "field '_maxClientAtStart': no such field"},
-        {"unknown currency", [](nlohmann::json& j) { j["_visibleCurrencies"] = {"coins", "diamonds"}; },
+        {"unknown currency",
+         [](nlohmann::json& j) {
+             j["_visibleCurrencies"] = {"coins", "diamonds"};
+         },
          "field '_visibleCurrencies[1]': unknown name \"diamonds\" (expected one of \"coins\", \"gems\")"},
-        {"start value without amount", [](nlohmann::json& j) { j["_currenciesStartValues"] = {{{"type", "gems"}}}; },
+        {"start value without amount",
+         [](nlohmann::json& j) {
+             j["_currenciesStartValues"] = {{{"type", "gems"}}};
+         },
          "field '_currenciesStartValues[0].amount': missing"},
-        {"line list not a list", [](nlohmann::json& j) { j["_factoriesSettings"] = Line(); }, "field '_factoriesSettings': expected a list"},
+        {"line list not a list", [](nlohmann::json& j) { j["_factoriesSettings"] = Line(); },
+         "field '_factoriesSettings': expected a list"},
         {"unknown item", [](nlohmann::json& j) { j["_factoriesSettings"][0]["type"] = "pizza"; },
          "field '_factoriesSettings[0].type': unknown name \"pizza\""},
         {"item number out of range", [](nlohmann::json& j) { j["_factoriesSettings"][0]["type"] = 9; },
@@ -123,7 +136,10 @@ TEST(DLevelSettingsTest, MalformedDataNamesTheFileAndTheField) {
          "field '_factoriesSettings[0].upgradePriceFunc.factor': expected a number"},
         {"no stars", [](nlohmann::json& j) { j["_factoriesSettings"][0]["stars"] = nlohmann::json::array(); },
          "field '_factoriesSettings[0].stars': needs at least one level"},
-        {"stars out of order", [](nlohmann::json& j) { j["_factoriesSettings"][0]["stars"] = {5, 5}; },
+        {"stars out of order",
+         [](nlohmann::json& j) {
+             j["_factoriesSettings"][0]["stars"] = {5, 5};
+         },
          "field '_factoriesSettings[0].stars': levels must be in strictly ascending order"},
         {"line typo", [](nlohmann::json& j) { j["_factoriesSettings"][0]["availableAtStart"] = true; },
          "field '_factoriesSettings[0].availableAtStart': no such field"},

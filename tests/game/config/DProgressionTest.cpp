@@ -28,9 +28,9 @@ TEST(DProgressionTest, InitializeReplacesTheWholeTable) {
 }
 
 TEST(DProgressionTest, ARowWithoutAFieldNamesIt) {
-    const nlohmann::json json = {
-        {"_steps", {{{"step", 1}, {"income", 1}, {"upgradePrice", 2}, {"productionTime", 3}},
-                    {{"step", 2}, {"upgradePrice", 2}, {"productionTime", 3}}}}};
+    const nlohmann::json json = {{"_steps",
+                                  {{{"step", 1}, {"income", 1}, {"upgradePrice", 2}, {"productionTime", 3}},
+                                   {{"step", 2}, {"upgradePrice", 2}, {"productionTime", 3}}}}};
     try {
         DProgression::FromJson(json, "Configs/Progressions/FP_soda");
         FAIL() << "no error";

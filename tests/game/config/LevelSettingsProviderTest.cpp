@@ -17,7 +17,8 @@ engine::EngineServices TestServices() {
 
 std::string SceneWithSettings(const std::string& fieldValue) {
     return R"({ "scene": "Level 0", "objects": [ { "id": 1, "name": "Level", "components": [
-        { "type": "LevelSettingsProvider", "fields": { "_levelSettings": )" + fieldValue + " } } ] } ] }";
+        { "type": "LevelSettingsProvider", "fields": { "_levelSettings": )" +
+           fieldValue + " } } ] } ] }";
 }
 
 TEST(LevelSettingsProviderTest, SceneSettingsBecomeCurrentAndEndWithTheScene) {

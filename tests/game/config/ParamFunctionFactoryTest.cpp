@@ -15,14 +15,14 @@ TEST(ParamFunctionFactoryTest, GrowthInSinglePrecision) {
         const char* text;
     };
     const Case cases[] = {
-        {150.0f, "", 1.15f, 172.0f, "", "172"},         // 172.5 floored
-        {1.5f, "a", 1.15f, 1.72f, "a", "1.72a"},        // the float product lies just below 1.725
-        {999.0f, "", 1.15f, 1.148f, "a", "1.15a"},      // 1148, normalised
+        {150.0f, "", 1.15f, 172.0f, "", "172"},     // 172.5 floored
+        {1.5f, "a", 1.15f, 1.72f, "a", "1.72a"},    // the float product lies just below 1.725
+        {999.0f, "", 1.15f, 1.148f, "a", "1.15a"},  // 1148, normalised
         {10.0f, "", 1.1f, 11.0f, "", "11"},
-        {5.0f, "", 1.1f, 5.0f, "", "5"},                // 5.5 floors back to 5: small values stall
-        {100.0f, "", 1.0f, 100.0f, "", "100"},          // factor 1 keeps a whole number
-        {1.239f, "a", 1.0f, 1.23f, "a", "1.23a"},       // and truncates a suffixed mantissa to two decimals
-        {1.5f, "a", 0.5f, 750.0f, "", "750"},           // shrinking steps the suffix down
+        {5.0f, "", 1.1f, 5.0f, "", "5"},           // 5.5 floors back to 5: small values stall
+        {100.0f, "", 1.0f, 100.0f, "", "100"},     // factor 1 keeps a whole number
+        {1.239f, "a", 1.0f, 1.23f, "a", "1.23a"},  // and truncates a suffixed mantissa to two decimals
+        {1.5f, "a", 0.5f, 750.0f, "", "750"},      // shrinking steps the suffix down
         {2.0f, "b", 0.1f, 200.0f, "a", "200a"},
         {999.99f, "a", 1.01f, 1.00998f, "b", "1.01b"},  // growing steps it up
     };

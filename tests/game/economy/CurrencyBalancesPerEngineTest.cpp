@@ -16,9 +16,8 @@ TEST(CurrencyBalancesPerEngineTest, EachEngineKeepsItsOwnBalancesStoreAndListene
     engine::Engine first;
     CurrencyController::UseStore(&first.store());
     int heardInFirst = 0;
-    auto heard = CurrencyController::OnCurrencyPut.Connect([&heardInFirst](ECurrencyType, ScalableCurrency) {
-        ++heardInFirst;
-    });
+    auto heard =
+        CurrencyController::OnCurrencyPut.Connect([&heardInFirst](ECurrencyType, ScalableCurrency) { ++heardInFirst; });
     CurrencyController::PutCurrency(coins, ScalableCurrency(5.0f));
 
     engine::Engine second;

@@ -83,7 +83,9 @@ protected:
     }
     static void RecordUIUpdate() { events().push_back("ui"); }
 
-    std::string Saved(ECurrencyType type) { return eng.store().GetString(CurrencyController::PrefName(type), "<none>"); }
+    std::string Saved(ECurrencyType type) {
+        return eng.store().GetString(CurrencyController::PrefName(type), "<none>");
+    }
     static std::string Balance(ECurrencyType type) { return CurrencyController::GetCurrentBalance(type).ToString(); }
     static void Apply(std::vector<SCurrency> start, std::vector<ECurrencyType> visible = {coins, gems}) {
         CurrencyController::ApplyLevelSettings(visible, start);

@@ -23,8 +23,15 @@ protected:
 };
 
 TEST_F(CurrencySavedValuesTest, NegativeOrUnreadableBalancesLoadAsTheStartValues) {
-    const std::string cases[] = {"-5", "-0.5a", "-1", "nan", "inf", "-", std::string(1 << 20, '9'),
-                                 "-" + std::string(1 << 20, 'a'), "5" + std::string(1 << 20, ' ')};
+    const std::string cases[] = {"-5",
+                                 "-0.5a",
+                                 "-1",
+                                 "nan",
+                                 "inf",
+                                 "-",
+                                 std::string(1 << 20, '9'),
+                                 "-" + std::string(1 << 20, 'a'),
+                                 "5" + std::string(1 << 20, ' ')};
     for (const std::string& saved : cases) {
         SCOPED_TRACE(saved.substr(0, 10));
         store.DeleteAll();

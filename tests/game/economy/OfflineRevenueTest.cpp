@@ -225,7 +225,8 @@ TEST_F(OfflineRevenueTest, OffersAlternateTwoOffsetsApartFromTheFirstFrame) {
     Launch(1);
     Frame();
     // Ten minutes of 100 an hour.
-    EXPECT_EQ(view->offers, std::vector<std::string>{"amount " + ScalableCurrency(100.0f / 6.0f).ToString() + " for 150 s"});
+    EXPECT_EQ(view->offers,
+              std::vector<std::string>{"amount " + ScalableCurrency(100.0f / 6.0f).ToString() + " for 150 s"});
     Frame(5min - 1s);
     EXPECT_EQ(view->offers.size(), 1u);
     Frame(1s);

@@ -39,7 +39,8 @@ protected:
                 { "type": "RectTransform", "fields": { "_anchorMin": [1, 1], "_anchorMax": [1, 1], "_pivot": [1, 1],
                   "_anchoredPosition": [-20, -100], "_sizeDelta": [300, 100] } },
                 { "type": "Button" },
-                { "type": "AdOfferUIProvider", "fields": { "_type": ")" + type + R"(", "_movementDirection": "left",
+                { "type": "AdOfferUIProvider", "fields": { "_type": ")" +
+                                 type + R"(", "_movementDirection": "left",
                   "_button": { "ref": 2, "component": "Button" }, "_amountText": { "ref": 4, "component": "Text" },
                   "_usedText": { "ref": 6, "component": "Text" },
                   "_popInAnimationCurve": { "keys": [[0, 0, 0, 0], [0.5, 300, 0, 0]] } } } ] },
@@ -59,7 +60,9 @@ protected:
             eng.Tick(0.02f);
         }
     }
-    std::string Countdown() { return eng.activeScene().Find("Canvas/Card/Used/Countdown")->GetComponent<engine::Text>()->text(); }
+    std::string Countdown() {
+        return eng.activeScene().Find("Canvas/Card/Used/Countdown")->GetComponent<engine::Text>()->text();
+    }
     bool UsedFace() { return eng.activeScene().Find("Canvas/Card/Used")->activeSelf(); }
 
     engine::Engine eng;

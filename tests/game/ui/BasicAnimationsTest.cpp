@@ -45,8 +45,8 @@ TEST(BasicAnimationsTest, FlipCurvePlaysTheValuesBackwardsOverTheSameSpan) {
 }
 
 TEST(BasicAnimationsTest, AFlippedCurveIsTheOriginalBackwardsBetweenKeysToo) {
-    const AnimationCurve flipped =
-        BasicAnimations::FlipCurve(AnimationCurve({CurveKey{0, 0, 1, 2, 0.1f, 0.2f}, CurveKey{1, 1, 3, 4, 0.3f, 0.4f}}));
+    const AnimationCurve flipped = BasicAnimations::FlipCurve(
+        AnimationCurve({CurveKey{0, 0, 1, 2, 0.1f, 0.2f}, CurveKey{1, 1, 3, 4, 0.3f, 0.4f}}));
     EXPECT_EQ(flipped.keys()[0], (CurveKey{0, 1, -4, -3, 0.4f, 0.3f}));
     EXPECT_EQ(flipped.keys()[1], (CurveKey{1, 0, -2, -1, 0.2f, 0.1f}));
 
@@ -74,7 +74,8 @@ protected:
 };
 
 TEST_F(BasicAnimationsRunTest, ACurveEndingAtTimeZeroSetsTheFinalScaleAtOnce) {
-    const engine::RoutineHandle h = animations.AnimateScale(target.transform(), AnimationCurve({{0, 0.5f}}), false, 3.0f);
+    const engine::RoutineHandle h =
+        animations.AnimateScale(target.transform(), AnimationCurve({{0, 0.5f}}), false, 3.0f);
     EXPECT_FALSE(h) << "nothing left to run";
     EXPECT_EQ(Scale(), (engine::Vec3{1.5f, 1.5f, 1.5f}));
 }

@@ -73,7 +73,8 @@ protected:
 
 TEST_F(CoinsFlightTest, CoinsRiseFromThePlacesScreenSpotAndFlyIntoTheCounterThenGoBackToThePool) {
     const engine::Vec3 place{1.0f, -2.0f, 0.0f};
-    const SDL_FPoint spot = eng.FindObjectOfType<engine::Camera>()->View(540.0f, 960.0f).WorldToScreen({place.x, place.y});
+    const SDL_FPoint spot =
+        eng.FindObjectOfType<engine::Camera>()->View(540.0f, 960.0f).WorldToScreen({place.x, place.y});
     clients->OnCoinsFxPlayed.Invoke(place);
 
     ASSERT_EQ(flight->flyingCoins().size(), 3u);

@@ -40,9 +40,14 @@ protected:
         ASSERT_NE(view, nullptr);
     }
     std::string Shown(const char* counter) {
-        return eng->activeScene().Find(std::string("Interface/") + counter + "/Amount")->GetComponent<engine::Text>()->text();
+        return eng->activeScene()
+            .Find(std::string("Interface/") + counter + "/Amount")
+            ->GetComponent<engine::Text>()
+            ->text();
     }
-    bool Visible(const char* counter) { return eng->activeScene().Find(std::string("Interface/") + counter)->activeSelf(); }
+    bool Visible(const char* counter) {
+        return eng->activeScene().Find(std::string("Interface/") + counter)->activeSelf();
+    }
 
     game::CurrencyCountersView* view = nullptr;
 };

@@ -26,11 +26,11 @@ namespace {
 // What a customer's bubble shows now.
 struct BubbleView {
     bool shown = false;
-    std::string sprite;        // of the first slot
-    bool countShown = false;   // the first slot's badge
+    std::string sprite;       // of the first slot
+    bool countShown = false;  // the first slot's badge
     std::string count;
     bool secondSlotShown = false;
-    bool narrowRow = false;    // the icon row prefers its minimum width
+    bool narrowRow = false;  // the icon row prefers its minimum width
 };
 
 BubbleView Look(const game::AbstractClient& client) {
@@ -75,7 +75,8 @@ protected:
     // A customer waiting at its place with an open order, other than `except`.
     game::AbstractClient* WaitingWithOrder(const game::AbstractClient* except = nullptr) {
         for (auto* client : eng.FindObjectsOfType<game::AbstractClient>())
-            if (client != except && client->state == game::EClientState::pending && game::TaskManager::GetOrderByClient(client))
+            if (client != except && client->state == game::EClientState::pending &&
+                game::TaskManager::GetOrderByClient(client))
                 return client;
         return nullptr;
     }
@@ -118,10 +119,13 @@ TEST_F(CustomerBubbleTest, CopiedCustomersShowTheirOwnOrders) {
     game::AbstractClient* first = nullptr;
     ASSERT_TRUE(PlayUntil([&] { return (first = WaitingWithOrder()) != nullptr; }));
     game::AbstractClient* copy = nullptr;
-    ASSERT_TRUE(PlayUntil([&] {
-        copy = WaitingWithOrder(first);
-        return copy && Look(*copy).shown;
-    }, 120.0)) << "no copied customer ever shows a bubble";
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            copy = WaitingWithOrder(first);
+            return copy && Look(*copy).shown;
+        },
+        120.0))
+        << "no copied customer ever shows a bubble";
     ExpectShowsItsOrder(*copy);
 }
 

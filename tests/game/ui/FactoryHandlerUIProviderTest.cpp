@@ -50,11 +50,13 @@ json Label(int id, const std::string& name) {
 json ButtonWithLabel(int id, const std::string& name, int labelId, int lineId, const char* method) {
     return Object(id, name,
                   json::array({json{{"type", "RectTransform"}}, json{{"type", "Image"}},
-                               json{{"type", "Button"}, {"fields", {{"_transition", "spriteSwap"},
-                                                                    {"_disabledSprite", "Sprites/UI/button_disabled"},
-                                                                    {"_onClick", json::array({json{{"target", Ref(lineId)},
-                                                                                                   {"component", "FactoryHandler"},
-                                                                                                   {"method", method}}})}}}}}),
+                               json{{"type", "Button"},
+                                    {"fields",
+                                     {{"_transition", "spriteSwap"},
+                                      {"_disabledSprite", "Sprites/UI/button_disabled"},
+                                      {"_onClick", json::array({json{{"target", Ref(lineId)},
+                                                                     {"component", "FactoryHandler"},
+                                                                     {"method", method}}})}}}}}),
                   json::array({labelId}));
 }
 
@@ -89,14 +91,20 @@ protected:
                     o["children"].push_back(base + 15);
                 }
             const json fields{{"_factoryHandler", Ref(lineIds[i], "FactoryHandler")},
-                              {"_openBubble", Ref(base + 1)}, {"_openButton", Ref(base + 3, "Button")},
-                              {"_openButtonText", Ref(base + 4, "Text")}, {"_bubble", Ref(base + 2)},
-                              {"_levelText", Ref(base + 5, "Text")}, {"_resourceNameText", Ref(base + 6, "Text")},
-                              {"_incomeText", Ref(base + 7, "Text")}, {"_productionTimeText", Ref(base + 8, "Text")},
-                              {"_upgradeButton", Ref(base + 9, "Button")}, {"_upgradeButtonText", Ref(base + 10, "Text")},
+                              {"_openBubble", Ref(base + 1)},
+                              {"_openButton", Ref(base + 3, "Button")},
+                              {"_openButtonText", Ref(base + 4, "Text")},
+                              {"_bubble", Ref(base + 2)},
+                              {"_levelText", Ref(base + 5, "Text")},
+                              {"_resourceNameText", Ref(base + 6, "Text")},
+                              {"_incomeText", Ref(base + 7, "Text")},
+                              {"_productionTimeText", Ref(base + 8, "Text")},
+                              {"_upgradeButton", Ref(base + 9, "Button")},
+                              {"_upgradeButtonText", Ref(base + 10, "Text")},
                               {"_maxButtonSprite", "Sprites/UI/max"},
                               {"_starsProvider", Ref(base + 11, "StarsAndProgressBarUIProvider")},
-                              {"_push", Ref(base + 15, "SkeletonAnimation")}, {"_gem", Ref(base + 16, "Image")},
+                              {"_push", Ref(base + 15, "SkeletonAnimation")},
+                              {"_gem", Ref(base + 16, "Image")},
                               {"_gemScaleAnimationCurve", {{"keys", json::array({{0, 0}, {0.1, 1}, {0.2, 0.5}})}}}};
             auto& objects = doc["objects"];
             objects.push_back(Object(base, "Bubbles",
@@ -105,28 +113,36 @@ protected:
                                      json::array({base + 1, base + 2, base + 11})));
             objects.push_back(Object(base + 1, "Open Bubble", json::array({json{{"type", "RectTransform"}}}),
                                      json::array({base + 3}), false));
-            objects.push_back(Object(base + 2, "Info Bubble", json::array({json{{"type", "RectTransform"}}}),
-                                     json::array({base + 5, base + 6, base + 7, base + 8, base + 9, base + 12, base + 16}), false));
+            objects.push_back(
+                Object(base + 2, "Info Bubble", json::array({json{{"type", "RectTransform"}}}),
+                       json::array({base + 5, base + 6, base + 7, base + 8, base + 9, base + 12, base + 16}), false));
             objects.push_back(ButtonWithLabel(base + 3, "Open Button", base + 4, lineIds[i], "TryOpenFactory"));
             objects.push_back(Label(base + 4, "Price"));
             objects.push_back(Label(base + 5, "Level"));
             objects.push_back(Label(base + 6, "Name"));
             objects.push_back(Label(base + 7, "Income"));
             objects.push_back(Label(base + 8, "Production Time"));
-            objects.push_back(ButtonWithLabel(base + 9, "Upgrade Button", base + 10, lineIds[i], "UpgradeFactoryHandler"));
+            objects.push_back(
+                ButtonWithLabel(base + 9, "Upgrade Button", base + 10, lineIds[i], "UpgradeFactoryHandler"));
             objects.push_back(Label(base + 10, "Price"));
             objects.push_back(Object(base + 11, "Stars Provider",
                                      json::array({json{{"type", "StarsAndProgressBarUIProvider"},
-                                                       {"fields", {{"_stars", json::array({Ref(base + 14, "Image")})},
-                                                                   {"_starSprites", {"star0", "star1", "star2", "star3"}}}}}})));
-            objects.push_back(Object(base + 12, "Stars", json::array({json{{"type", "RectTransform"}}}), json::array({base + 13})));
-            objects.push_back(Object(base + 13, "Slot", json::array({json{{"type", "RectTransform"}}}), json::array({base + 14})));
-            objects.push_back(Object(base + 14, "Star", json::array({json{{"type", "RectTransform"}}, json{{"type", "Image"}}})));
-            objects.push_back(Object(base + 15, "Pointer",
-                                     json::array({json{{"type", "SkeletonAnimation"}, {"fields", {{"skeleton", "UI/push"}}}}}),
-                                     json::array(), false));
-            json gem = Object(base + 16, "Gem", json::array({json{{"type", "RectTransform"}},
-                                                             json{{"type", "Image"}, {"fields", {{"_color", {1, 1, 1, 0}}}}}}));
+                                                       {"fields",
+                                                        {{"_stars", json::array({Ref(base + 14, "Image")})},
+                                                         {"_starSprites", {"star0", "star1", "star2", "star3"}}}}}})));
+            objects.push_back(
+                Object(base + 12, "Stars", json::array({json{{"type", "RectTransform"}}}), json::array({base + 13})));
+            objects.push_back(
+                Object(base + 13, "Slot", json::array({json{{"type", "RectTransform"}}}), json::array({base + 14})));
+            objects.push_back(
+                Object(base + 14, "Star", json::array({json{{"type", "RectTransform"}}, json{{"type", "Image"}}})));
+            objects.push_back(
+                Object(base + 15, "Pointer",
+                       json::array({json{{"type", "SkeletonAnimation"}, {"fields", {{"skeleton", "UI/push"}}}}}),
+                       json::array(), false));
+            json gem = Object(base + 16, "Gem",
+                              json::array({json{{"type", "RectTransform"}},
+                                           json{{"type", "Image"}, {"fields", {{"_color", {1, 1, 1, 0}}}}}}));
             gem["transform"] = {{"scale", {0, 0}}};
             objects.push_back(std::move(gem));
         }

@@ -46,11 +46,11 @@ TEST_P(IconAmountHandlerTest, ShowsTheSpriteAndTheCountOrHidesTheBadge) {
     EXPECT_EQ(slot->amountText()->text(), GetParam().label);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Amounts, IconAmountHandlerTest,
-    ::testing::Values(SetCase{"Zero", {0}, true, "0"}, SetCase{"One", {1}, true, "1"}, SetCase{"Several", {12}, true, "12"},
-                      SetCase{"Negative", {-1}, false, "?"}, SetCase{"CountAfterHidden", {-1, 3}, true, "3"},
-                      SetCase{"HiddenAfterCount", {2, -5}, false, "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Amounts, IconAmountHandlerTest,
+                         ::testing::Values(SetCase{"Zero", {0}, true, "0"}, SetCase{"One", {1}, true, "1"},
+                                           SetCase{"Several", {12}, true, "12"}, SetCase{"Negative", {-1}, false, "?"},
+                                           SetCase{"CountAfterHidden", {-1, 3}, true, "3"},
+                                           SetCase{"HiddenAfterCount", {2, -5}, false, "2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -190,7 +190,8 @@ class SimpleLocalizableTest : public LocalizationHandlerTest {
 protected:
     TestTextLabel& Label(engine::Engine& eng, const char* name) {
         engine::GameObject* object = eng.activeScene().Find(name);
-        if (!object || !object->GetComponent<TestTextLabel>()) throw std::runtime_error(std::string("no label ") + name);
+        if (!object || !object->GetComponent<TestTextLabel>())
+            throw std::runtime_error(std::string("no label ") + name);
         return *object->GetComponent<TestTextLabel>();
     }
 };

@@ -21,15 +21,16 @@ std::vector<std::string> Literals(const std::string& text) {
     for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
         std::string value;
         const std::string raw = (*it)[1].str();
-        for (std::size_t i = 0; i < raw.size(); ++i) value.push_back(raw[i] == '\\' && i + 1 < raw.size() ? raw[++i] : raw[i]);
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            value.push_back(raw[i] == '\\' && i + 1 < raw.size() ? raw[++i] : raw[i]);
         out.push_back(std::move(value));
     }
     return out;
 }
 
 bool IsIdField(const std::string& key) {
-    static const std::vector<std::string> names = {"titleId",        "bodyId",   "_restaurantName", "_nextRestaurantName",
-                                                   "_currentBranch", "_newBranch"};
+    static const std::vector<std::string> names = {
+        "titleId", "bodyId", "_restaurantName", "_nextRestaurantName", "_currentBranch", "_newBranch"};
     return std::find(names.begin(), names.end(), key) != names.end() || key.ends_with("LocalizationId");
 }
 
@@ -45,13 +46,15 @@ void ScanNode(const nlohmann::json& node, const std::string& file, const std::st
         for (const auto& [key, value] : node.items()) {
             const std::string child = path.empty() ? key : path + "." + key;
             if (IsIdField(key) && value.is_string()) {
-                if (!value.get_ref<const std::string&>().empty()) out.push_back({value.get<std::string>(), file + ": " + child});
+                if (!value.get_ref<const std::string&>().empty())
+                    out.push_back({value.get<std::string>(), file + ": " + child});
                 continue;
             }
             ScanNode(value, file, child, out);
         }
     } else if (node.is_array()) {
-        for (std::size_t i = 0; i < node.size(); ++i) ScanNode(node[i], file, path + "[" + std::to_string(i) + "]", out);
+        for (std::size_t i = 0; i < node.size(); ++i)
+            ScanNode(node[i], file, path + "[" + std::to_string(i) + "]", out);
     }
 }
 
@@ -70,7 +73,8 @@ std::string WithoutComments(std::string_view source) {
     while (i < out.size()) {
         const char c = out[i];
         const char next = i + 1 < out.size() ? out[i + 1] : '\0';
-        if (c == 'R' && next == '"' && (i == 0 || !(std::isalnum(static_cast<unsigned char>(out[i - 1])) || out[i - 1] == '_'))) {
+        if (c == 'R' && next == '"' &&
+            (i == 0 || !(std::isalnum(static_cast<unsigned char>(out[i - 1])) || out[i - 1] == '_'))) {
             // Raw string literal R"delim( ... )delim": skip it whole.
             const std::size_t open = out.find('(', i + 2);
             if (open == std::string::npos) break;
@@ -99,8 +103,8 @@ std::vector<FoundId> ScanSource(std::string_view source, const std::string& file
                                 const std::vector<std::string>& itemNames) {
     std::vector<FoundId> out;
     // Every rule needs one of these words; most files have none, and the regexes are slow.
-    if (source.find("GetLocalized") == std::string_view::npos && source.find("Localization") == std::string_view::npos &&
-        source.find("TextId") == std::string_view::npos)
+    if (source.find("GetLocalized") == std::string_view::npos &&
+        source.find("Localization") == std::string_view::npos && source.find("TextId") == std::string_view::npos)
         return out;
     const std::string text = WithoutComments(source);
     auto at = [&](std::size_t offset) { return file + ":" + std::to_string(LineOf(text, offset)); };
@@ -110,7 +114,8 @@ std::vector<FoundId> ScanSource(std::string_view source, const std::string& file
         out.push_back({Literals("\"" + (*it)[1].str() + "\"").front(), at(static_cast<std::size_t>(it->position()))});
 
     // "=" but not "==": a declaration or assignment; "{" a brace initialiser.
-    static const std::regex constant(R"re(\b\w*(?:LocalizationIds?|LocalizationKey|TextId)\b\s*(?:\[[^\]]*\]\s*)?(?:=(?!=)|\{))re");
+    static const std::regex constant(
+        R"re(\b\w*(?:LocalizationIds?|LocalizationKey|TextId)\b\s*(?:\[[^\]]*\]\s*)?(?:=(?!=)|\{))re");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), constant); it != std::sregex_iterator(); ++it) {
         const std::size_t start = static_cast<std::size_t>(it->position() + it->length());
         const std::size_t end = std::min(text.find(';', start), text.size());

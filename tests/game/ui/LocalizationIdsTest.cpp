@@ -74,8 +74,14 @@ static constexpr const char* _versionTextId = "version_text";
 
 TEST(LocalizationIdScannerTest, FindsIdsInCodeByTheConvention) {
     const auto found = ScanSource(kSampleSource, "game/ui/Sample.cpp", {"coffee", "hotDog"});
-    const std::vector<std::string> expected = {"offline_revenue_window_time", "level", "seconds_shortened", "max",
-                                               "version_text", "privacy_policy", "version_text", "resource_coffee",
+    const std::vector<std::string> expected = {"offline_revenue_window_time",
+                                               "level",
+                                               "seconds_shortened",
+                                               "max",
+                                               "version_text",
+                                               "privacy_policy",
+                                               "version_text",
+                                               "resource_coffee",
                                                "resource_hotDog"};
     EXPECT_EQ(IdsOf(found), expected);
     EXPECT_EQ(found.front().where, "game/ui/Sample.cpp:11");
@@ -104,10 +110,8 @@ TEST(LocalizationIdScannerTest, FindsIdsInScenesAndTables) {
 TEST(LocalizationIdScannerTest, ReportsEveryLanguageAnIdLacks) {
     const game::LocalizationManager::Table table = {
         {"complete", {"Done", "Готово"}}, {"no_russian", {"English"}}, {"empty_russian", {"English", ""}}};
-    const std::vector<FoundId> used = {{"complete", "a.cpp:1"},
-                                       {"no_russian", "b.cpp:2"},
-                                       {"empty_russian", "c.json: x"},
-                                       {"absent", "d.cpp:4"}};
+    const std::vector<FoundId> used = {
+        {"complete", "a.cpp:1"}, {"no_russian", "b.cpp:2"}, {"empty_russian", "c.json: x"}, {"absent", "d.cpp:4"}};
     EXPECT_EQ(MissingTexts(table, used), (std::vector<std::string>{
                                              "'no_russian' (used at b.cpp:2) has no ru text",
                                              "'empty_russian' (used at c.json: x) has no ru text",

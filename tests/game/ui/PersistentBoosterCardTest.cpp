@@ -45,13 +45,13 @@ const PersistentBoosterUIProvider::Icons kIcons{"Icons/tip", "Icons/tip_locked"}
 class PersistentBoosterCardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalizationManager::SetLocalizations({{"level", {"Level", "Уровень"}},
-                                               {"max", {"Max", "Макс"}},
-                                               {"persistent_boosters_window_unavaliable_booster_description",
-                                                {"Unlocks in restaurant {level}", "Откроется в ресторане №{level}"}},
-                                               {"persistent_boosters_window_locked_booster_description",
-                                                {"Buy to unlock", "Купите, чтобы открыть"}},
-                                               {"tip_description", {"Tips {value}% of the time", "Чаевые в {value}%"}}});
+        LocalizationManager::SetLocalizations(
+            {{"level", {"Level", "Уровень"}},
+             {"max", {"Max", "Макс"}},
+             {"persistent_boosters_window_unavaliable_booster_description",
+              {"Unlocks in restaurant {level}", "Откроется в ресторане №{level}"}},
+             {"persistent_boosters_window_locked_booster_description", {"Buy to unlock", "Купите, чтобы открыть"}},
+             {"tip_description", {"Tips {value}% of the time", "Чаевые в {value}%"}}});
         eng.LoadSceneFromJson("Cards", kScene, "cards.json");
         CurrencyController::ApplyLevelSettings({}, {});
         eng.Tick(0.02f);
@@ -108,7 +108,8 @@ TEST_F(PersistentBoosterCardTest, EachLookShowsItsPartsAndSetsTheButton) {
         SCOPED_TRACE(c.look);
         SetRestaurantLevel(c.restaurant);
         SetGems(c.gems);
-        card->Initialize("tip", "tip_description", kIcons, c.level, c.unlock, ScalableCurrency(2.0f), c.curr, c.next, '%');
+        card->Initialize("tip", "tip_description", kIcons, c.level, c.unlock, ScalableCurrency(2.0f), c.curr, c.next,
+                         '%');
         EXPECT_EQ(card->locked(), c.locked);
         EXPECT_EQ(Shown("Lock"), c.locked);
         EXPECT_EQ(Icon(), c.locked ? kIcons.second : kIcons.first);

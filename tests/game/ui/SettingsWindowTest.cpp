@@ -34,37 +34,57 @@ json Switch(int id, const std::string& name, const char* toggle) {
     for (int i = 0; i < 5; ++i) {
         const int stateId = id * 10 + i;
         children.push_back(stateId);
-        objects.push_back({{"id", stateId}, {"name", "State " + std::to_string(i)},
+        objects.push_back({{"id", stateId},
+                           {"name", "State " + std::to_string(i)},
                            {"components", json::array({json{{"type", "State"}, {"fields", states[i]}}})}});
     }
-    objects.push_back({{"id", id}, {"name", name}, {"children", children},
-                       {"components", json::array({json{{"type", "StateController"}},
-                                                   json{{"type", "Button"}, {"fields", {{"_onClick", json::array({json{
-                                                        {"target", {{"ref", 1}}}, {"component", "SettingsWindow"},
-                                                        {"method", toggle}}})}}}}})}});
+    objects.push_back(
+        {{"id", id},
+         {"name", name},
+         {"children", children},
+         {"components", json::array({json{{"type", "StateController"}},
+                                     json{{"type", "Button"},
+                                          {"fields",
+                                           {{"_onClick", json::array({json{{"target", {{"ref", 1}}},
+                                                                           {"component", "SettingsWindow"},
+                                                                           {"method", toggle}}})}}}}})}});
     return objects;
 }
 
 json Scene() {
     const json text = json::array({json{{"type", "Text"}}});
     json objects = json::array({
-        {{"id", 1}, {"name", "Settings"}, {"children", {2, 4, 5, 6, 7}},
-         {"components", json::array({json{{"type", "SettingsWindow"}, {"fields", {
-             {"_dropdown", {{"ref", 2}, {"component", "Dropdown"}}}, {"_dropdownLabel", {{"ref", 3}, {"component", "Text"}}},
-             {"_versionText", {{"ref", 4}, {"component", "Text"}}}, {"_privacyText", {{"ref", 5}, {"component", "Text"}}},
-             {"_audioController", {{"ref", 100}, {"component", "AudioController"}}},
-             {"_soundController", {{"ref", 6}, {"component", "StateController"}}},
-             {"_musicController", {{"ref", 7}, {"component", "StateController"}}}}}}})}},
-        {{"id", 2}, {"name", "Language"}, {"children", {3}},
-         {"components", json::array({json{{"type", "Dropdown"}, {"fields", {
-             {"_captionText", {{"ref", 3}, {"component", "Text"}}},
-             {"_onValueChanged", json::array({json{{"target", {{"ref", 101}}}, {"component", "LocalizationHandler"},
-                                                   {"method", "ChangeLocalization"}}})}}}}})}},
+        {{"id", 1},
+         {"name", "Settings"},
+         {"children", {2, 4, 5, 6, 7}},
+         {"components", json::array({json{{"type", "SettingsWindow"},
+                                          {"fields",
+                                           {{"_dropdown", {{"ref", 2}, {"component", "Dropdown"}}},
+                                            {"_dropdownLabel", {{"ref", 3}, {"component", "Text"}}},
+                                            {"_versionText", {{"ref", 4}, {"component", "Text"}}},
+                                            {"_privacyText", {{"ref", 5}, {"component", "Text"}}},
+                                            {"_audioController", {{"ref", 100}, {"component", "AudioController"}}},
+                                            {"_soundController", {{"ref", 6}, {"component", "StateController"}}},
+                                            {"_musicController", {{"ref", 7}, {"component", "StateController"}}}}}}})}},
+        {{"id", 2},
+         {"name", "Language"},
+         {"children", {3}},
+         {"components",
+          json::array({json{{"type", "Dropdown"},
+                            {"fields",
+                             {{"_captionText", {{"ref", 3}, {"component", "Text"}}},
+                              {"_onValueChanged", json::array({json{{"target", {{"ref", 101}}},
+                                                                    {"component", "LocalizationHandler"},
+                                                                    {"method", "ChangeLocalization"}}})}}}}})}},
         {{"id", 3}, {"name", "Caption"}, {"components", text}},
         {{"id", 4}, {"name", "Version"}, {"components", text}},
         {{"id", 5}, {"name", "Privacy"}, {"components", text}},
-        {{"id", 100}, {"name", "Audio"}, {"children", {102, 103}}, {"components", json::array({json{{"type", "AudioController"},
-             {"fields", {{"_musicSource", {{"ref", 102}}}, {"_clickSoundSource", {{"ref", 103}}}}}}})}},
+        {{"id", 100},
+         {"name", "Audio"},
+         {"children", {102, 103}},
+         {"components",
+          json::array({json{{"type", "AudioController"},
+                            {"fields", {{"_musicSource", {{"ref", 102}}}, {"_clickSoundSource", {{"ref", 103}}}}}}})}},
         {{"id", 101}, {"name", "Localization"}, {"components", json::array({json{{"type", "LocalizationHandler"}}})}},
         {{"id", 102}, {"name", "Music"}, {"components", json::array({json{{"type", "GameAudioSource"}}})}},
         {{"id", 103}, {"name", "Click"}, {"components", json::array({json{{"type", "GameAudioSource"}}})}},
@@ -107,7 +127,8 @@ protected:
     std::string Text(const char* name) { return Object(name).GetComponent<engine::Text>()->text(); }
     std::vector<std::string> Options() {
         std::vector<std::string> texts;
-        for (const auto& option : Object("Language").GetComponent<engine::Dropdown>()->options()) texts.push_back(option.text);
+        for (const auto& option : Object("Language").GetComponent<engine::Dropdown>()->options())
+            texts.push_back(option.text);
         return texts;
     }
     void Wait(float seconds) { eng.RunFor(seconds, 0.02f); }

@@ -22,8 +22,8 @@ struct SoundCase {
 };
 
 std::vector<SoundCase> Sounds() {
-    const double musicSeconds = 60.0 / SoundSynth::kMusicBeatsPerMinute * SoundSynth::kMusicBeatsPerBar *
-                                SoundSynth::kMusicBars;
+    const double musicSeconds =
+        60.0 / SoundSynth::kMusicBeatsPerMinute * SoundSynth::kMusicBeatsPerBar * SoundSynth::kMusicBars;
     return {
         {"click", &SoundSynth::Click, 0.02, 0.1, false},
         {"revenue", &SoundSynth::Revenue, 0.3, 0.8, false},

@@ -41,7 +41,8 @@ protected:
     // The sprite of each star, or "-" for a hidden one.
     std::string Shown() const {
         std::string out;
-        for (engine::UiImage* star : stars->stars()) out += (star->gameObject().activeSelf() ? star->sprite() : "-") + " ";
+        for (engine::UiImage* star : stars->stars())
+            out += (star->gameObject().activeSelf() ? star->sprite() : "-") + " ";
         return out;
     }
 

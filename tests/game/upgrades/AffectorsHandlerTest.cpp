@@ -43,12 +43,15 @@ AffectorsHandler::Affectors Table() {
     using T = EAffectorTargetType;
     using K = EAffectorType;
     AffectorsHandler::Affectors table;
-    for (Affector a : {Make("coffee_time", T::factory, K::time, 0.5f, 10), Make("hotDog_price", T::factory, K::price, 2, 20, EResourceType::hotDog),
-                       Make("all_prices", T::factories, K::price, 1.5f, 30), Make("all_time", T::factories, K::time, 0.5f, 5),
-                       Make("chefs_speed", T::workers, K::time, 1.5f, 12), Make("waiters_speed", T::workers, K::time, 1.25f, 12, EResourceType::coffee, false),
-                       Make("extra_chef", T::workers, K::plus, 1.9f, 40, EResourceType::coffee, false),
-                       Make("workers_price", T::workers, K::price, 2, 7), Make("clients_speed", T::clients, K::time, 1.2f, 15),
-                       Make("more_clients", T::clients, K::plus, 2, 25)})
+    for (Affector a :
+         {Make("coffee_time", T::factory, K::time, 0.5f, 10),
+          Make("hotDog_price", T::factory, K::price, 2, 20, EResourceType::hotDog),
+          Make("all_prices", T::factories, K::price, 1.5f, 30), Make("all_time", T::factories, K::time, 0.5f, 5),
+          Make("chefs_speed", T::workers, K::time, 1.5f, 12),
+          Make("waiters_speed", T::workers, K::time, 1.25f, 12, EResourceType::coffee, false),
+          Make("extra_chef", T::workers, K::plus, 1.9f, 40, EResourceType::coffee, false),
+          Make("workers_price", T::workers, K::price, 2, 7), Make("clients_speed", T::clients, K::time, 1.2f, 15),
+          Make("more_clients", T::clients, K::plus, 2, 25)})
         table.emplace(a.id, a);
     return table;
 }
@@ -88,7 +91,9 @@ protected:
     std::vector<AffectorUIProvider*>& Cards() { return handler->_uiProviders; }
     engine::Button& ButtonOf(int i) { return *Cards().at(static_cast<std::size_t>(i))->_buyButton; }
     void Buy(int card) { Cards().at(static_cast<std::size_t>(card))->BuyAffector(); }
-    static void PutCoins(float amount) { CurrencyController::PutCurrency(ECurrencyType::coins, ScalableCurrency(amount)); }
+    static void PutCoins(float amount) {
+        CurrencyController::PutCurrency(ECurrencyType::coins, ScalableCurrency(amount));
+    }
 
     AffectorsHandler* handler = nullptr;
 };
@@ -146,8 +151,8 @@ TEST_F(AffectorsHandlerTest, CardsAreCopiedForALongerListAndSurplusOnesHidden) {
 }
 
 TEST_F(AffectorsHandlerTest, IconsFollowTheTargetAndTheKind) {
-    OpenWith({"coffee_time", "hotDog_price", "all_prices", "chefs_speed", "workers_price", "extra_chef", "clients_speed",
-              "more_clients"});
+    OpenWith({"coffee_time", "hotDog_price", "all_prices", "chefs_speed", "workers_price", "extra_chef",
+              "clients_speed", "more_clients"});
     const std::string P = "Sprites/ResourceIcons/";
     const std::vector<std::pair<std::string, AffectorsHandler::Icons>> expected = {
         {"coffee_time", {P + "coffee_big", P + "time"}},
@@ -206,16 +211,21 @@ TEST_F(AffectorsHandlerTest, EveryKindOfUpgradeActsOnTheLiveControllers) {
         {"coffee_time", [&](auto& t) { return coffee(t).productionTimeMultiplier(); }, 1.0f, 0.5f},
         {"hotDog_price", [&](auto& t) { return hotDog(t).resourcePriceMultiplier(); }, 1.0f, 2.0f},
         {"hotDog_price", [&](auto& t) { return coffee(t).resourcePriceMultiplier(); }, 1.0f, 1.0f},
-        {"all_prices", [&](auto& t) { return coffee(t).resourcePriceMultiplier() + hotDog(t).resourcePriceMultiplier(); }, 2.0f, 3.0f},
+        {"all_prices",
+         [&](auto& t) { return coffee(t).resourcePriceMultiplier() + hotDog(t).resourcePriceMultiplier(); }, 2.0f,
+         3.0f},
         // All lines faster has no effect: it is paid all the same.
-        {"all_time", [&](auto& t) { return coffee(t).productionTimeMultiplier() + hotDog(t).productionTimeMultiplier(); }, 2.0f, 2.0f},
+        {"all_time",
+         [&](auto& t) { return coffee(t).productionTimeMultiplier() + hotDog(t).productionTimeMultiplier(); }, 2.0f,
+         2.0f},
         {"chefs_speed", [](auto& t) { return t.workers().chefsMovingSpeedMultiplier(); }, 1.0f, 1.5f},
         {"waiters_speed", [](auto& t) { return t.workers().waitersMovingSpeedMultiplier(); }, 1.0f, 1.25f},
         {"waiters_speed", [](auto& t) { return t.workers().chefsMovingSpeedMultiplier(); }, 1.0f, 1.0f},
         // 1.9 is one chef, and a chef also when the upgrade says "not a chef".
         {"extra_chef", [](auto& t) { return static_cast<float>(t.workers().chefCount()); }, 1.0f, 2.0f},
         {"extra_chef", [](auto& t) { return static_cast<float>(t.workers().waiterCount()); }, 1.0f, 1.0f},
-        {"workers_price", [](auto& t) { return t.workers().chefsMovingSpeedMultiplier() + t.workers().chefCount(); }, 2.0f, 2.0f},
+        {"workers_price", [](auto& t) { return t.workers().chefsMovingSpeedMultiplier() + t.workers().chefCount(); },
+         2.0f, 2.0f},
         {"clients_speed", [](auto& t) { return t.clients().movingSpeedMultiplier(); }, 1.0f, 1.2f},
         {"more_clients", [](auto& t) { return static_cast<float>(t.clients().maxClientCount()); }, 3.0f, 5.0f},
     };

@@ -68,7 +68,9 @@ protected:
         Object(kWindow).SetActive(true);
         BuyButton(i).Click();
     }
-    static void PutCoins(float amount) { CurrencyController::PutCurrency(ECurrencyType::coins, game::ScalableCurrency(amount)); }
+    static void PutCoins(float amount) {
+        CurrencyController::PutCurrency(ECurrencyType::coins, game::ScalableCurrency(amount));
+    }
 
     std::unique_ptr<engine::Engine> eng;
     RecordingStore* store = nullptr;
@@ -125,8 +127,9 @@ TEST_F(AffectorsLevelTest, APurchaseIsOneCommitWithItsPaymentAndAFailedOneLeaves
     EXPECT_EQ(workers->chefs().size(), 2u);
 
     // An error in the middle of a purchase undoes its writes.
-    auto failing = CurrencyController::OnCurrencyWithdrawn.Connect(engine::Delegate<ECurrencyType, game::ScalableCurrency>::FromCallable(
-        [](ECurrencyType, game::ScalableCurrency) { throw std::runtime_error("disk gone"); }));
+    auto failing = CurrencyController::OnCurrencyWithdrawn.Connect(
+        engine::Delegate<ECurrencyType, game::ScalableCurrency>::FromCallable(
+            [](ECurrencyType, game::ScalableCurrency) { throw std::runtime_error("disk gone"); }));
     const auto committed = store->committed();
     EXPECT_THROW(PressBuy(0), std::runtime_error);
     EXPECT_EQ(store->committed(), committed);

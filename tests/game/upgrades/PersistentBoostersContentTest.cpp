@@ -61,8 +61,8 @@ TEST(PersistentBoostersContentTest, TheGemsOfAWholeGameBuyEveryBoosterLevel) {
     double allLevels = 0.0;
     for (const PersistentBooster& booster : table->items) {
         SCOPED_TRACE(booster.id);
-        ASSERT_TRUE(paid.count(booster.unlockLevel)) << "unlocks in restaurant level " << booster.unlockLevel
-                                                     << ", which the game does not have";
+        ASSERT_TRUE(paid.count(booster.unlockLevel))
+            << "unlocks in restaurant level " << booster.unlockLevel << ", which the game does not have";
         ASSERT_GE(booster.levelsInfo.size(), 2u) << "a booster with one level cannot be bought";
         // The last level's price is never paid.
         for (std::size_t l = 0; l + 1 < booster.levelsInfo.size(); ++l) {

@@ -92,9 +92,12 @@ PersistentBoostersHandler::Boosters Table() {
     };
     using T = EPersistentBoosterTargetType;
     using K = EPersistentBoosterType;
-    return {booster("tip", T::tip, K::amount, 0, {{ScalableCurrency(2.0f), 5}, {ScalableCurrency(4.0f), 7}, {ScalableCurrency(1000.0f), 9}}),
-            booster("offline_time", T::offlineRevenue, K::time, 0, {{ScalableCurrency(3.0f), 2}, {ScalableCurrency(6.0f), 4}}),
-            booster("offline_multiplier", T::offlineRevenue, K::amount, 1, {{ScalableCurrency(5.0f), 1}, {ScalableCurrency(9.0f), 2}})};
+    return {booster("tip", T::tip, K::amount, 0,
+                    {{ScalableCurrency(2.0f), 5}, {ScalableCurrency(4.0f), 7}, {ScalableCurrency(1000.0f), 9}}),
+            booster("offline_time", T::offlineRevenue, K::time, 0,
+                    {{ScalableCurrency(3.0f), 2}, {ScalableCurrency(6.0f), 4}}),
+            booster("offline_multiplier", T::offlineRevenue, K::amount, 1,
+                    {{ScalableCurrency(5.0f), 1}, {ScalableCurrency(9.0f), 2}})};
 }
 
 }  // namespace
@@ -107,7 +110,7 @@ protected:
         object.AddComponent<CurrencyController>();
         handler = &object.AddComponent<PersistentBoostersHandler>();
         CurrencyController::ApplyLevelSettings({}, {});  // the balances of this fresh store: none
-        eng.Tick(0.02f);  // Start: the handler subscribes
+        eng.Tick(0.02f);                                 // Start: the handler subscribes
     }
     void TearDown() override { PersistentBoostersHandler::NullBoosters(); }
 
@@ -131,7 +134,9 @@ protected:
         PersistentBoostersHandler::SetBoosters(std::move(table));
         handler->Initialize();
     }
-    static std::shared_ptr<PersistentBooster> Booster(const std::string& id) { return PersistentBoostersHandler::FindBooster(id); }
+    static std::shared_ptr<PersistentBooster> Booster(const std::string& id) {
+        return PersistentBoostersHandler::FindBooster(id);
+    }
     static ScalableCurrency Gems() { return CurrencyController::GetCurrentBalance(gems); }
     void Buy(std::size_t card) { Card(card).UpgradeBooster(); }
     std::string Saved() { return eng.store().GetString(kInfoKey, "<none>"); }
@@ -325,7 +330,8 @@ TEST_F(PersistentBoostersHandlerTest, TheGemsPaidAndTheLevelBoughtAreOneCommit) 
     const std::size_t before = saves().commitCount();
     Buy(0);
     EXPECT_EQ(saves().commitCount(), before + 1) << "a kill between two commits would take the gems for nothing";
-    EXPECT_EQ(game_test::RecordingStore::Text(saves().committed(), kInfoKey), "tip=1 offline_time=0 offline_multiplier=0");
+    EXPECT_EQ(game_test::RecordingStore::Text(saves().committed(), kInfoKey),
+              "tip=1 offline_time=0 offline_multiplier=0");
     EXPECT_EQ(game_test::RecordingStore::Text(saves().committed(), CurrencyController::PrefName(gems)),
               ScalableCurrency(1.0f).ToString());
 }

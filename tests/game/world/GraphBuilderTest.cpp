@@ -51,8 +51,12 @@ const std::vector<PathCase> kPathCases = {
     {"separate parts: none (from larger distance)", kTwoParts, kTwoPartsEdges, "B", "P", std::nullopt},
     {"separate parts: none (from smaller distance)", kTwoParts, kTwoPartsEdges, "P", "B", std::nullopt},
     {"separate parts: none (equal distances)", kTwoParts, kTwoPartsEdges, "Q", "B", std::nullopt},
-    {"a point without edges is reached by nothing", {{"A", 0, 0}, {"B", 1, 0}, {"Lone", 3, 3}}, {{"A", "B"}}, "A",
-     "Lone", std::nullopt},
+    {"a point without edges is reached by nothing",
+     {{"A", 0, 0}, {"B", 1, 0}, {"Lone", 3, 3}},
+     {{"A", "B"}},
+     "A",
+     "Lone",
+     std::nullopt},
 };
 
 TEST(GraphBuilderFindPathTest, Cases) {

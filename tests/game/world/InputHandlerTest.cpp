@@ -88,14 +88,16 @@ protected:
         const std::string at = "[" + std::to_string(x) + ", 0, ";
         std::string objects = R"({ "id": 1, "name": "Main Camera", "transform": { "position": )" + at +
                               R"(-10] }, "components": [ { "type": "Camera" } ] },
-            { "id": 5, "name": "Station )" + name + R"(", "transform": { "position": )" + at + R"(0] },
+            { "id": 5, "name": "Station )" +
+                              name + R"(", "transform": { "position": )" + at + R"(0] },
               "components": [ { "type": "BoxCollider2D" }, { "type": "TappableObject" } ] })";
         if (systems)
             objects += R"(, { "id": 2, "name": "Systems", "children": [3, 4] },
                 { "id": 3, "name": "Currency", "components": [ { "type": "KeptAcrossLoads" } ] },
                 { "id": 4, "name": "Input", "components": [
                   { "type": "InputHandler", "fields": { "_camera": { "ref": 1, "component": "Camera" } } } ] })";
-        eng.LoadSceneFromJson(name, R"({ "scene": ")" + name + R"(", "objects": [ )" + objects + " ] }", name + ".json");
+        eng.LoadSceneFromJson(name, R"({ "scene": ")" + name + R"(", "objects": [ )" + objects + " ] }",
+                              name + ".json");
         eng.activeScene().Find("Station " + name)->GetComponent<TappableObject>()->log = &log;
         eng.Tick(0.02f);
     }
@@ -195,7 +197,8 @@ TEST_F(InputHandlerTest, AuthoredCameraIsUsedInsteadOfTheScenesFirst) {
           { "type": "InputHandler", "fields": { "_camera": { "ref": 2, "component": "Camera" } } } ] },
         { "id": 4, "name": "Station", "transform": { "position": [-20, 0, 0] },
           "components": [ { "type": "BoxCollider2D" }, { "type": "TappableObject" } ] }
-    ] })", "taps test");
+    ] })",
+                          "taps test");
     eng.activeScene().Find("Station")->GetComponent<TappableObject>()->log = &log;
     eng.Tick(0.02f);
     eng.input().PointerDown({270.0f, 480.0f});  // the centre of the screen

@@ -41,10 +41,7 @@ TEST_F(RaycastFilterTest, OverlayLetsTapsThroughOnlyOverItsTarget) {
     const Case cases[] = {
         {{200.0f, 300.0f}, false},  // inside: the button below gets it
         {{100.0f, 200.0f}, false},  // on the corner: still inside
-        {{300.0f, 400.0f}, false},
-        {{99.0f, 300.0f}, true},
-        {{200.0f, 401.0f}, true},
-        {{10.0f, 10.0f}, true},
+        {{300.0f, 400.0f}, false}, {{99.0f, 300.0f}, true}, {{200.0f, 401.0f}, true}, {{10.0f, 10.0f}, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(filter->IsRaycastLocationValid(c.point, nullptr), c.overlayTakesIt) << c.point.x << ", " << c.point.y;

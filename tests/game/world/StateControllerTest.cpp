@@ -83,7 +83,8 @@ protected:
         engine::GameObject* machine = eng.activeScene().Find("World/Machine");
         controller = machine->GetComponent<StateController>();
         probe = machine->GetComponent<StateTestProbe>();
-        controller->OnStateChanged += engine::Delegate<>::FromCallable([this] { changes.push_back(controller->currentState()); });
+        controller->OnStateChanged +=
+            engine::Delegate<>::FromCallable([this] { changes.push_back(controller->currentState()); });
     }
     void Started() {
         eng.Tick(0.02f);
@@ -250,8 +251,8 @@ TEST_F(StateControllerTest, ImmediateStateHandsOverInsideTheEnterStep) {
     EXPECT_EQ(controller->currentState(), 2u);
     EXPECT_EQ(Shown(), "C");
     EXPECT_EQ(changes, (std::vector<unsigned>{2, 2}));  // nested change first, both read the final state
-    EXPECT_EQ(probe->notes,
-              (Notes{"exit A idx=0 shown=A", "enter B idx=1 shown=B", "exit B idx=1 shown=B", "enter C idx=2 shown=C"}));
+    EXPECT_EQ(probe->notes, (Notes{"exit A idx=0 shown=A", "enter B idx=1 shown=B", "exit B idx=1 shown=B",
+                                   "enter C idx=2 shown=C"}));
 }
 
 TEST_F(StateControllerTest, StartStateThatMovesOnAtOnceLeavesAConsistentMachine) {

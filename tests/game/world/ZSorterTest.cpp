@@ -51,11 +51,11 @@ public:
                            {"components", {{{"type", "ZSorter"}, {"fields", {{"layerThickness", thickness}}}}}}});
         int id = 2;
         for (const SortableAt& s : items)
-            objects.push_back({{"id", id++},
-                               {"name", s.name},
-                               {"transform", {{"position", {s.x, s.y, s.z}}}},
-                               {"components",
-                                {{{"type", s.type}, {"fields", {{"yOffset", s.yOffset}, {"_layer", s.layer}}}}}}});
+            objects.push_back(
+                {{"id", id++},
+                 {"name", s.name},
+                 {"transform", {{"position", {s.x, s.y, s.z}}}},
+                 {"components", {{{"type", s.type}, {"fields", {{"yOffset", s.yOffset}, {"_layer", s.layer}}}}}}});
         eng.LoadSceneFromJson("Z", json{{"scene", "Z"}, {"objects", objects}}.dump(), "Z.json");
         sorter = eng.FindObjectOfType<game::ZSorter>();
     }

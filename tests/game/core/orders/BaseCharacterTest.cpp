@@ -74,7 +74,8 @@ TEST_P(WalkingSteps, TakeTheExpectedFixedStepsAndEndOnce) {
     const WalkCase& c = GetParam();
     CharacterScene scene;
     for (const auto& [name, x, y] : c.points) scene.Point(name, x, y);
-    for (std::size_t i = 1; i < c.points.size(); ++i) scene.Edge(std::get<0>(c.points[i - 1]), std::get<0>(c.points[i]));
+    for (std::size_t i = 1; i < c.points.size(); ++i)
+        scene.Edge(std::get<0>(c.points[i - 1]), std::get<0>(c.points[i]));
     const auto& [startName, startX, startY] = c.points.front();
     LoadWith(scene, CharacterSetup("Walker").On(startName, startX, startY).Speed(c.speed));
 
@@ -148,7 +149,12 @@ TEST_F(BaseCharacterTest, UnreachableTargetLeavesItStandingWithoutAnEnd) {
 }
 
 TEST_F(BaseCharacterTest, NewWalkReplacesThePathFromTheLastPointPassed) {
-    LoadWith(CharacterScene().Point("A", 0.0f, 0.0f).Point("B", 1.0f, 0.0f).Point("C", -1.0f, 0.0f).Edge("A", "B").Edge("A", "C"),
+    LoadWith(CharacterScene()
+                 .Point("A", 0.0f, 0.0f)
+                 .Point("B", 1.0f, 0.0f)
+                 .Point("C", -1.0f, 0.0f)
+                 .Edge("A", "B")
+                 .Edge("A", "C"),
              CharacterSetup("Walker").On("A", 0.0f, 0.0f));
     character->GoTo(&Point("B"), true);
     Walk(10);
@@ -202,7 +208,8 @@ TEST_F(BaseCharacterTest, WalkingAnimationFollowsTheDirectionAndTheModifier) {
 }
 
 TEST_F(BaseCharacterTest, AnAnimationSetAgainKeepsRunning) {
-    LoadWith(CharacterScene().Point("A", 0.0f, 0.0f).Point("B", 2.0f, 0.0f).Edge("A", "B"), CharacterSetup("Walker").On("A", 0.0f, 0.0f));
+    LoadWith(CharacterScene().Point("A", 0.0f, 0.0f).Point("B", 2.0f, 0.0f).Edge("A", "B"),
+             CharacterSetup("Walker").On("A", 0.0f, 0.0f));
     character->GoTo(&Point("B"), true);
     Walk(3);
     const engine::TrackEntry* entry = character->skeleton()->state().GetCurrent(0);
@@ -309,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"FootPointLoweredByTheOffset", {}, {{"Tall", 1.0f, -0.3f, 0, 2.0f}}, "Tall", -0.29f},
         SortCase{"NearestOfSeveral", {}, {{"Far", 3.0f, -0.1f}, {"Near", -1.0f, -0.7f}}, "Near", -0.69f},
         SortCase{"CharacterNotFirstInTheList", {{"Far", 3.0f, -0.1f}}, {{"Near", -1.0f, -0.7f}}, "Near", -0.69f},
-        SortCase{"WithinToleranceNeverChosenByTheScan", {}, {{"Far", 2.0f, -0.2f}, {"Level", 0.005f, -0.9f}}, "Far", -0.21f},
+        SortCase{
+            "WithinToleranceNeverChosenByTheScan", {}, {{"Far", 2.0f, -0.2f}, {"Level", 0.005f, -0.9f}}, "Far", -0.21f},
         SortCase{"InactiveSkipped", {}, {{"Far", 3.0f, -0.1f}, {"Hidden", 1.0f, -0.7f, 0, 0.0f, false}}, "Far", -0.11f},
         SortCase{"OtherLayerOnly", {}, {{"Shelf", 1.0f, -2.3f, 1}}, "", -0.5f},
         // The start candidate skips the layer check; a same-layer entry farther than it does

@@ -32,8 +32,8 @@ json StateObject(int id, const std::string& name, json fields = json::object()) 
     return json{{"id", id}, {"name", name}, {"components", json::array({json{{"type", "State"}, {"fields", fields}}})}};
 }
 
-const char* kAnimations[] = {"idle",      "idle_coffee", "walk_up", "walk_down",        "walk_down_coffee",
-                             "work_right", "work_left",   "work_up", "work_down",        "work_left_coffee",
+const char* kAnimations[] = {"idle",          "idle_coffee", "walk_up", "walk_down", "walk_down_coffee",
+                             "work_right",    "work_left",   "work_up", "work_down", "work_left_coffee",
                              "work_up_coffee"};
 }  // namespace
 
@@ -42,7 +42,9 @@ std::shared_ptr<const engine::SkeletonData> TestSkeleton(const std::vector<std::
     for (const std::string& name : skins) skinList.push_back(json{{"name", name}});
     json animations = json::object();
     for (const char* name : kAnimations) animations[name] = json{{"duration", 1.0}};
-    const json doc{{"skeleton", "test"}, {"bones", json::array({json{{"name", "root"}}})}, {"skins", skinList},
+    const json doc{{"skeleton", "test"},
+                   {"bones", json::array({json{{"name", "root"}}})},
+                   {"skins", skinList},
                    {"animations", animations}};
     return std::make_shared<const engine::SkeletonData>(engine::SkeletonData::FromJson(doc, "test skeleton"));
 }
@@ -69,12 +71,13 @@ CharacterScene& CharacterScene::Sortable(const std::string& name, float x, float
                                          bool active) {
     const int id = Next();
     _sorted.push_back(id);
-    _objects.push_back(json{{"id", id},
-                            {"name", name},
-                            {"active", active},
-                            {"transform", json{{"position", json::array({x, y, z})}}},
-                            {"components", json::array({json{{"type", "BaseObject"},
-                                                              {"fields", json{{"_layer", layer}, {"yOffset", yOffset}}}}})}});
+    _objects.push_back(
+        json{{"id", id},
+             {"name", name},
+             {"active", active},
+             {"transform", json{{"position", json::array({x, y, z})}}},
+             {"components",
+              json::array({json{{"type", "BaseObject"}, {"fields", json{{"_layer", layer}, {"yOffset", yOffset}}}}})}});
     return *this;
 }
 
@@ -116,17 +119,21 @@ CharacterScene& CharacterScene::Character(const CharacterSetup& setup) {
         extra.push_back(json{{"id", presentation},
                              {"name", "Presentation"},
                              {"children", states},
-                             {"components", json::array({json{{"type", "StateController"}, {"fields", json{{"_customStart", true}}}}})}});
+                             {"components", json::array({json{{"type", "StateController"},
+                                                              {"fields", json{{"_customStart", true}}}}})}});
         const int bar = Next();
-        extra.push_back(json{{"id", bar}, {"name", "Bar"}, {"components", json::array({json{{"type", "CharactersTestRoundBar"}}})}});
+        extra.push_back(json{
+            {"id", bar}, {"name", "Bar"}, {"components", json::array({json{{"type", "CharactersTestRoundBar"}}})}});
         const int price = Next();
-        extra.push_back(json{{"id", price}, {"name", "Price"}, {"components", json::array({json{{"type", "CharactersTestLabel"}}})}});
+        extra.push_back(json{
+            {"id", price}, {"name", "Price"}, {"components", json::array({json{{"type", "CharactersTestLabel"}}})}});
         children = json::array({presentation, bar, price});
         fields["_stateController"] = Ref(presentation, "StateController");
         fields["_roundBarFill"] = Ref(bar, "CharactersTestRoundBar");
         components.push_back(json{{"type", setup.type}, {"fields", fields}});
-        components.push_back(json{{"type", "WorkerUIProvider"},
-                                  {"fields", json{{"_worker", Ref(id, "AbstractWorker")}, {"_resourcePriceText", Ref(price)}}}});
+        components.push_back(
+            json{{"type", "WorkerUIProvider"},
+                 {"fields", json{{"_worker", Ref(id, "AbstractWorker")}, {"_resourcePriceText", Ref(price)}}}});
     } else if (client) {
         fields["_voiceSoundAudioSource"] = Ref(id, "CharactersTestVoice");
         components.push_back(json{{"type", setup.type}, {"fields", fields}});
@@ -161,16 +168,16 @@ CharacterScene& CharacterScene::Station(const StationSetup& setup) {
         children.push_back(stateId);
         stateObjects.push_back(StateObject(stateId, name, fields));
     }
-    _objects.push_back(json{
-        {"id", id},
-        {"name", setup.name},
-        {"children", children},
-        {"transform", json{{"position", json::array({setup.x, setup.y, 0.0f})}}},
-        {"components",
-         json::array({json{{"type", "Factory"},
-                           {"fields", json{{"_stateController", Ref(id, "StateController")},
-                                           {"_connectedWayPoints", json::array({PointRef(setup.point)})}}}},
-                      json{{"type", "StateController"}, {"fields", json{{"_customStartState", 1}}}}})}});
+    _objects.push_back(
+        json{{"id", id},
+             {"name", setup.name},
+             {"children", children},
+             {"transform", json{{"position", json::array({setup.x, setup.y, 0.0f})}}},
+             {"components",
+              json::array({json{{"type", "Factory"},
+                                {"fields", json{{"_stateController", Ref(id, "StateController")},
+                                                {"_connectedWayPoints", json::array({PointRef(setup.point)})}}}},
+                           json{{"type", "StateController"}, {"fields", json{{"_customStartState", 1}}}}})}});
     for (json& s : stateObjects) _objects.push_back(std::move(s));
     return *this;
 }
@@ -193,7 +200,8 @@ std::string CharacterScene::Json() const {
     json objects = json::array({
         json{{"id", kGraph},
              {"name", "Graph"},
-             {"components", json::array({json{{"type", "GraphBuilder"}, {"fields", json{{"_graph", json{{"entries", entries}}}}}}})}},
+             {"components",
+              json::array({json{{"type", "GraphBuilder"}, {"fields", json{{"_graph", json{{"entries", entries}}}}}}})}},
         json{{"id", kPoints}, {"name", "WayPoints"}, {"children", pointIds}},
         json{{"id", kSorter},
              {"name", "Sorter"},

@@ -56,7 +56,8 @@ private:
 };
 
 // A skeleton with the animations the tests play and skins named "default", then `skins`.
-std::shared_ptr<const engine::SkeletonData> TestSkeleton(const std::vector<std::string>& skins = {"blue", "green", "red"});
+std::shared_ptr<const engine::SkeletonData> TestSkeleton(const std::vector<std::string>& skins = {"blue", "green",
+                                                                                                  "red"});
 
 // ---- scenes -----------------------------------------------------------------------------
 

@@ -45,7 +45,8 @@ protected:
         engine::GameObject& ui = eng->CreateObject("Bubble UI", &client(0).gameObject());
         bubble = &eng->CreateObject("Bubble", &ui);
         row = &bubble->AddComponent<TestRow>();
-        for (int i = 0; i < 2; ++i) icons.push_back(&eng->CreateObject("Icon " + std::to_string(i), bubble).AddComponent<TestIcon>());
+        for (int i = 0; i < 2; ++i)
+            icons.push_back(&eng->CreateObject("Icon " + std::to_string(i), bubble).AddComponent<TestIcon>());
         auto& provider = ui.AddComponent<game::ClientUIProvider>();
         provider.setClient(&client(0));
         provider.setBubble(bubble);

@@ -26,7 +26,8 @@ using game::EClientState;
 class ClientsControllerTest : public ClientsFloorFixture {
 protected:
     void SetUp() override {
-        game::AudioController::OnNeedToPlayRevenueSound += engine::Delegate<>(this, &ClientsControllerTest::RevenueSound);
+        game::AudioController::OnNeedToPlayRevenueSound +=
+            engine::Delegate<>(this, &ClientsControllerTest::RevenueSound);
         game::CurrencyController::OnCurrencyPut +=
             engine::Delegate<game::ECurrencyType, game::ScalableCurrency>(this, &ClientsControllerTest::CurrencyPut);
         game::Tip::OnAnyTipShowed += engine::Delegate<game::Tip*>(this, &ClientsControllerTest::TipShowed);
@@ -40,13 +41,16 @@ protected:
     void TearDown() override {
         game::CurrencyController::UseStore(nullptr);
         ClientsFloorFixture::TearDown();
-        game::AudioController::OnNeedToPlayRevenueSound -= engine::Delegate<>(this, &ClientsControllerTest::RevenueSound);
+        game::AudioController::OnNeedToPlayRevenueSound -=
+            engine::Delegate<>(this, &ClientsControllerTest::RevenueSound);
         game::CurrencyController::OnCurrencyPut -=
             engine::Delegate<game::ECurrencyType, game::ScalableCurrency>(this, &ClientsControllerTest::CurrencyPut);
         game::Tip::OnAnyTipShowed -= engine::Delegate<game::Tip*>(this, &ClientsControllerTest::TipShowed);
     }
     void RevenueSound() { ++revenueSounds; }
-    void CurrencyPut(game::ECurrencyType type, game::ScalableCurrency) { ++puts[type == game::ECurrencyType::coins ? 0 : 1]; }
+    void CurrencyPut(game::ECurrencyType type, game::ScalableCurrency) {
+        ++puts[type == game::ECurrencyType::coins ? 0 : 1];
+    }
     void TipShowed(game::Tip* shown) { tipsShown.push_back(shown); }
     void Appeared() { ++appeared; }
 
@@ -57,7 +61,9 @@ protected:
             return std::find(pool.begin(), pool.end(), client) != pool.end();
         });
     }
-    static game::ScalableCurrency Balance() { return game::CurrencyController::GetCurrentBalance(game::ECurrencyType::coins); }
+    static game::ScalableCurrency Balance() {
+        return game::CurrencyController::GetCurrentBalance(game::ECurrencyType::coins);
+    }
 
     int revenueSounds = 0;
     int puts[2] = {0, 0};
@@ -215,7 +221,10 @@ TEST_F(ClientsControllerTest, EmptyPoolCopiesAnActiveCustomerUnderTheSameParent)
 }
 
 TEST_F(ClientsControllerTest, TemplateIsCopiedOnlyWhenNobodyIsActiveOrPooled) {
-    Opened({.placedClients = 1, .startNewClientOffset = 1.0f, .clientTemplate = true, .clientsSpeed = 400.0f,
+    Opened({.placedClients = 1,
+            .startNewClientOffset = 1.0f,
+            .clientTemplate = true,
+            .clientsSpeed = 400.0f,
             .maxClients = 1});
     controller().MultiplyClientsMovingSpeed(1.5f);
     ASSERT_TRUE(WaitForPending(1));
@@ -258,8 +267,11 @@ TEST_F(ClientsControllerTest, TipIsShownGrownAndCollectedWithOneTap) {
     coinsFx(0).gameObject().SetActive(false);
     const int soundsBefore = revenueSounds;
     // Tap the tip on the screen: the camera is centred on the origin, the tip at (-2, 3.2).
-    const SDL_FPoint screen =
-        eng->activeScene().Find("Main Camera")->GetComponent<engine::Camera>()->View(540.0f, 960.0f).WorldToScreen({-2.0f, 3.2f});
+    const SDL_FPoint screen = eng->activeScene()
+                                  .Find("Main Camera")
+                                  ->GetComponent<engine::Camera>()
+                                  ->View(540.0f, 960.0f)
+                                  .WorldToScreen({-2.0f, 3.2f});
     eng->input().PointerDown({screen.x, screen.y});
     Step();
     EXPECT_FALSE(tip(0).active());
@@ -315,7 +327,8 @@ TEST_F(ClientsControllerTest, SpeedFactorsMultiplyUpReachEveryCustomerAndHoldAft
     EXPECT_FLOAT_EQ(eng->store().GetFloat("clients_moving_speed_multiplier", 0.0f), 3.0f);
 
     Opened({.placedClients = 2, .clientsSpeed = 100.0f});
-    for (int i = 0; i < 2; ++i) EXPECT_FLOAT_EQ(placed(i).movingSpeed(), 300.0f) << "the saved factor is applied at start";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FLOAT_EQ(placed(i).movingSpeed(), 300.0f) << "the saved factor is applied at start";
 }
 
 TEST_F(ClientsControllerTest, ResetWritesOneCustomerAndThePlainSpeed) {

@@ -28,7 +28,8 @@ public:
     }
     void Child(int parent, int child) { _objects[static_cast<std::size_t>(parent - 1)]["children"].push_back(child); }
     void Component(int id, const std::string& type, json fields = json::object()) {
-        _objects[static_cast<std::size_t>(id - 1)]["components"].push_back(json{{"type", type}, {"fields", std::move(fields)}});
+        _objects[static_cast<std::size_t>(id - 1)]["components"].push_back(
+            json{{"type", type}, {"fields", std::move(fields)}});
     }
     json Document() const { return json{{"scene", "Clients Floor"}, {"objects", _objects}}; }
 
@@ -64,7 +65,8 @@ json ClientsFloorFixture::SceneJson() const {
     addPoint("Start", {0.0f, 0.0f, 0.0f});
     json entrances = json::array();
     for (int i = 0; i < options.entrances; ++i)
-        entrances.push_back(Ref(addPoint("Entrance " + std::to_string(i), {-4.0f, static_cast<float>(i), 0.0f}), "WayPoint"));
+        entrances.push_back(
+            Ref(addPoint("Entrance " + std::to_string(i), {-4.0f, static_cast<float>(i), 0.0f}), "WayPoint"));
     json exits = json::array();
     for (int i = 0; i < options.exits; ++i)
         exits.push_back(Ref(addPoint("Exit " + std::to_string(i), {4.0f, static_cast<float>(i), 0.0f}), "WayPoint"));
@@ -171,6 +173,8 @@ int ClientsFloorFixture::PlaceIndexOf(const game::AbstractClient& client) const 
     return -1;
 }
 
-std::vector<game::Client*> ClientsFloorFixture::AllClients() const { return eng->FindObjectsOfType<game::Client>(true); }
+std::vector<game::Client*> ClientsFloorFixture::AllClients() const {
+    return eng->FindObjectsOfType<game::Client>(true);
+}
 
 }  // namespace clients_test

@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         RestaurantFixture::SetUp();
         RestaurantOptions options;
-        options.lines = {TestLine{.type = EResourceType::coffee, .stations = 1, .openedStations = 1, .productionTime = 1.0f}};
+        options.lines = {
+            TestLine{.type = EResourceType::coffee, .stations = 1, .openedStations = 1, .productionTime = 1.0f}};
         options.placedChefs = 1;
         options.clients = 1;
         options.instantWalks = true;

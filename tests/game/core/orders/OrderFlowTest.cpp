@@ -47,8 +47,9 @@ protected:
     void SetUp() override {
         RestaurantFixture::SetUp();
         RestaurantOptions options;
-        options.lines = {TestLine{.type = EResourceType::coffee, .stations = 1, .openedStations = 1, .productionTime = 1.5f},
-                         TestLine{.type = EResourceType::hotDog, .stations = 1, .openedStations = 0, .productionTime = 3.0f}};
+        options.lines = {
+            TestLine{.type = EResourceType::coffee, .stations = 1, .openedStations = 1, .productionTime = 1.5f},
+            TestLine{.type = EResourceType::hotDog, .stations = 1, .openedStations = 0, .productionTime = 3.0f}};
         options.placedChefs = 1;
         options.clients = 2;
         options.instantWalks = true;

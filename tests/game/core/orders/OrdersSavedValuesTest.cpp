@@ -66,10 +66,12 @@ TEST_F(OrdersSavedValuesTest, ValuesTheGameCannotWriteLoadAsTheirDefaultsAndTheR
                       [](RestaurantFixture& f) { f.taskManager().Load(); }, std::nullopt};
     const auto defaultOf = [](const Key& key) {
         if (!key.written) return 0.0;
-        return std::visit([](const auto& v) -> double {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return 0.0;
-            else return static_cast<double>(v);
-        }, *key.written);
+        return std::visit(
+            [](const auto& v) -> double {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>) return 0.0;
+                else return static_cast<double>(v);
+            },
+            *key.written);
     };
 
     const std::string megabyte(1 << 20, '7');
@@ -78,13 +80,34 @@ TEST_F(OrdersSavedValuesTest, ValuesTheGameCannotWriteLoadAsTheirDefaultsAndTheR
         Value saved;
     };
     const Case cases[] = {
-        {chefs, 1000000},         {chefs, 0},             {chefs, -3},              {chefs, kIntMax},
-        {chefs, kIntMin},         {chefs, std::string("-5")}, {chefs, megabyte},    {waiters, -1},
-        {waiters, 1000000},       {waiters, kIntMin},     {chefsSpeed, 0.0f},       {chefsSpeed, -2.0f},
-        {chefsSpeed, kNaN},       {chefsSpeed, kInf},     {chefsSpeed, 1e30f},      {waitersSpeed, kNaN},
-        {waitersSpeed, -kInf},    {waitersSpeed, 0.0f},   {clientsCount, 0},        {clientsCount, -5},
-        {clientsCount, kIntMax},  {clientsCount, 1000000}, {clientsSpeed, 0.0f},    {clientsSpeed, kNaN},
-        {clientsSpeed, -kInf},    {clientsSpeed, -1.0f},  {orderId, -1},            {orderId, kIntMin},
+        {chefs, 1000000},
+        {chefs, 0},
+        {chefs, -3},
+        {chefs, kIntMax},
+        {chefs, kIntMin},
+        {chefs, std::string("-5")},
+        {chefs, megabyte},
+        {waiters, -1},
+        {waiters, 1000000},
+        {waiters, kIntMin},
+        {chefsSpeed, 0.0f},
+        {chefsSpeed, -2.0f},
+        {chefsSpeed, kNaN},
+        {chefsSpeed, kInf},
+        {chefsSpeed, 1e30f},
+        {waitersSpeed, kNaN},
+        {waitersSpeed, -kInf},
+        {waitersSpeed, 0.0f},
+        {clientsCount, 0},
+        {clientsCount, -5},
+        {clientsCount, kIntMax},
+        {clientsCount, 1000000},
+        {clientsSpeed, 0.0f},
+        {clientsSpeed, kNaN},
+        {clientsSpeed, -kInf},
+        {clientsSpeed, -1.0f},
+        {orderId, -1},
+        {orderId, kIntMin},
     };
     for (const Case& c : cases) {
         const std::string shown = std::visit(
@@ -101,12 +124,14 @@ TEST_F(OrdersSavedValuesTest, ValuesTheGameCannotWriteLoadAsTheirDefaultsAndTheR
         Open(Options());
         {
             engine::LogCapture log;
-            std::visit([&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, int>) store().SetInt(c.key.name, v);
-                else if constexpr (std::is_same_v<T, float>) store().SetFloat(c.key.name, v);
-                else store().SetString(c.key.name, v);
-            }, c.saved);
+            std::visit(
+                [&](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int>) store().SetInt(c.key.name, v);
+                    else if constexpr (std::is_same_v<T, float>) store().SetFloat(c.key.name, v);
+                    else store().SetString(c.key.name, v);
+                },
+                c.saved);
             c.key.load(*this);
             ASSERT_DOUBLE_EQ(c.key.loaded(*this), expected);
             EXPECT_TRUE(log.Contains(c.key.name)) << log.Text().substr(0, 300);

@@ -50,7 +50,8 @@ std::string Name(game::EResourceType type) { return std::string(game::ToString(t
 // components may be given after its id is known (components that refer to their own object).
 class SceneBuilder {
 public:
-    int Add(const std::string& name, json children = json::array(), std::optional<engine::Vec3> position = std::nullopt) {
+    int Add(const std::string& name, json children = json::array(),
+            std::optional<engine::Vec3> position = std::nullopt) {
         const int id = static_cast<int>(_objects.size()) + 1;
         json object{{"id", id}, {"name", name}, {"components", json::array()}, {"children", std::move(children)}};
         if (position) object["transform"] = json{{"position", {position->x, position->y, position->z}}};
@@ -58,7 +59,8 @@ public:
         return id;
     }
     void Component(int id, const std::string& type, json fields = json::object()) {
-        _objects[static_cast<std::size_t>(id - 1)]["components"].push_back(json{{"type", type}, {"fields", std::move(fields)}});
+        _objects[static_cast<std::size_t>(id - 1)]["components"].push_back(
+            json{{"type", type}, {"fields", std::move(fields)}});
     }
     // A child object carrying one State.
     int AddState(const std::string& name, json fields = json::object()) {
@@ -198,8 +200,8 @@ void RestaurantFixture::OpenWithSettings(const RestaurantOptions& options, const
         const int approachId = scene.Point("Approach " + std::to_string(i), {static_cast<float>(i), 2.0f, 0.0f});
         points.push_back(approachId);
         places.push_back(scene.Point("Place " + std::to_string(i), {static_cast<float>(i), 3.0f, 0.0f}));
-        waitingPlaces.push_back({{"waitingPlace", Ref(places.back(), "WayPoint")},
-                                 {"workerApproach", Ref(approachId, "WayPoint")}});
+        waitingPlaces.push_back(
+            {{"waitingPlace", Ref(places.back(), "WayPoint")}, {"workerApproach", Ref(approachId, "WayPoint")}});
         points.push_back(places.back());
     }
     // The customers' way in and out.
@@ -212,18 +214,22 @@ void RestaurantFixture::OpenWithSettings(const RestaurantOptions& options, const
     for (std::size_t l = 0; l < options.lines.size(); ++l) {
         const TestLine& lineOptions = options.lines[l];
         json lineChildren = json::array();
-        for (const char* status : {"Unavaliable", "Avaliable", "Opened"}) lineChildren.push_back(scene.AddState(status));
+        for (const char* status : {"Unavaliable", "Avaliable", "Opened"})
+            lineChildren.push_back(scene.AddState(status));
         json stations = json::array();
         for (int s = 0; s < lineOptions.stations; ++s) {
             const std::string name = Name(lineOptions.type) + " station " + std::to_string(s);
-            const int point = scene.Point(name + " point", {static_cast<float>(l) * 2.0f, -2.0f - static_cast<float>(s), 0.0f});
+            const int point =
+                scene.Point(name + " point", {static_cast<float>(l) * 2.0f, -2.0f - static_cast<float>(s), 0.0f});
             points.push_back(point);
             json states = json::array();
             states.push_back(scene.AddState("Closed"));
             states.push_back(scene.AddState("Box"));
-            states.push_back(scene.AddState("Unpacking", {{"_moveToNextState", true}, {"_stateDuration", 0.5}, {"_customNextState", 3}}));
+            states.push_back(scene.AddState(
+                "Unpacking", {{"_moveToNextState", true}, {"_stateDuration", 0.5}, {"_customNextState", 3}}));
             states.push_back(scene.AddState("Idle"));
-            states.push_back(scene.AddState("Working", {{"_moveToNextState", true}, {"_stateDuration", lineOptions.productionTime}}));
+            states.push_back(scene.AddState(
+                "Working", {{"_moveToNextState", true}, {"_stateDuration", lineOptions.productionTime}}));
             states.push_back(scene.AddState("Ready", {{"_customNextState", 3}}));
             const int station = scene.Add(name, states);
             scene.Component(station, "Factory",
@@ -237,7 +243,10 @@ void RestaurantFixture::OpenWithSettings(const RestaurantOptions& options, const
         }
         const int line = scene.Add(Name(lineOptions.type) + " line", lineChildren);
         scene.Component(line, "FactoryHandler",
-                        {{"_producedResource", {{"_type", static_cast<int>(lineOptions.type)}, {"_price", Amount(0.0f)}, {"weight", lineOptions.weight}}},
+                        {{"_producedResource",
+                          {{"_type", static_cast<int>(lineOptions.type)},
+                           {"_price", Amount(0.0f)},
+                           {"weight", lineOptions.weight}}},
                          {"_factories", stations},
                          {"_stateController", Ref(line, "StateController")}});
         scene.Component(line, "StateController");
@@ -330,10 +339,10 @@ void RestaurantFixture::SendClientToPlace(int i) {
     TestClient& c = client(i);
     c.workerApproach = &approach(i);
     // What the clients controller's arrival step subscribes when it brings a customer in.
-    c.OnClientReachedPathEnd +=
-        engine::Delegate<game::AbstractClient*>(&clients(), &game::ClientsController::ProceedClientOccupiedWaitingPlace);
-    c.OnPartOfOrderDelivered +=
-        engine::Delegate<game::Resource*, game::AbstractClient*>(&clients(), &game::ClientsController::CheckOrderByClient);
+    c.OnClientReachedPathEnd += engine::Delegate<game::AbstractClient*>(
+        &clients(), &game::ClientsController::ProceedClientOccupiedWaitingPlace);
+    c.OnPartOfOrderDelivered += engine::Delegate<game::Resource*, game::AbstractClient*>(
+        &clients(), &game::ClientsController::CheckOrderByClient);
     c.GoTo(Object("WayPoints/Place " + std::to_string(i)).GetComponent<game::WayPoint>(), true);
 }
 
@@ -353,7 +362,9 @@ engine::GameObject& RestaurantFixture::Object(const std::string& name) const {
     return *object;
 }
 
-game::TaskManager& RestaurantFixture::taskManager() const { return *Object("Task manager").GetComponent<game::TaskManager>(); }
+game::TaskManager& RestaurantFixture::taskManager() const {
+    return *Object("Task manager").GetComponent<game::TaskManager>();
+}
 game::WorkersController& RestaurantFixture::workers() const {
     return *Object("Workers").GetComponent<game::WorkersController>();
 }
@@ -384,7 +395,9 @@ game::WayPoint& RestaurantFixture::approach(int i) const {
 TestSound& RestaurantFixture::walkingSound() const { return *Object("Workers").GetComponent<TestSound>(); }
 TestSlider& RestaurantFixture::slider() const { return *Object("UI").GetComponent<TestSlider>(); }
 TestImage& RestaurantFixture::fillImage() const { return *Object("UI").GetComponent<TestImage>(); }
-TestMovingOutWindow& RestaurantFixture::movingOutWindow() const { return *Object("UI").GetComponent<TestMovingOutWindow>(); }
+TestMovingOutWindow& RestaurantFixture::movingOutWindow() const {
+    return *Object("UI").GetComponent<TestMovingOutWindow>();
+}
 
 game::ScalableCurrency RestaurantFixture::Coins() {
     return game::CurrencyController::GetCurrentBalance(game::ECurrencyType::coins);

@@ -93,8 +93,14 @@ public:
 
 class TestSound : public engine::Component, public game::IPlayableAudioSource {
 public:
-    void Play() override { ++plays; playing = true; }
-    void Stop() override { ++stops; playing = false; }
+    void Play() override {
+        ++plays;
+        playing = true;
+    }
+    void Stop() override {
+        ++stops;
+        playing = false;
+    }
     void SetMute(bool muted) override { _muted = muted; }
     bool IsMuted() const override { return _muted; }
     int plays = 0;

@@ -24,10 +24,8 @@ TEST(ResourceTest, EqualityIsByTypeAndPriceAndHashByTypeAlone) {
     const Case cases[] = {
         {&coffee, &sameCoffee, true, true},     // distinct instances, equal terms
         {&coffee, &dearerCoffee, false, true},  // another price: unequal, same hash
-        {&coffee, &soda, false, false},
-        {&coffee, nullptr, false, false},
-        {nullptr, &coffee, false, false},
-        {nullptr, nullptr, true, false},
+        {&coffee, &soda, false, false},        {&coffee, nullptr, false, false},
+        {nullptr, &coffee, false, false},      {nullptr, nullptr, true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Resource::Equals(c.a, c.b), c.equal);

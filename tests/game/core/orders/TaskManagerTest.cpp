@@ -316,7 +316,8 @@ class RevenueTest : public TaskManagerTest, public ::testing::WithParamInterface
 TEST_P(RevenueTest, AverageRevenuePerHour) {
     const RevenueCase& c = GetParam();
     RestaurantOptions options;
-    options.lines = {TestLine{.type = EResourceType::coffee, .productionTime = 2.0f, .price = 10.0f, .opened = c.lineOpened}};
+    options.lines = {
+        TestLine{.type = EResourceType::coffee, .productionTime = 2.0f, .price = 10.0f, .opened = c.lineOpened}};
     options.chefsSpeed = 2.0f;
     options.placedWaiters = c.placedWaiters;
     options.waitersStartCount = c.placedWaiters;
@@ -329,16 +330,18 @@ TEST_P(RevenueTest, AverageRevenuePerHour) {
         << TaskManager::CalculateAverageRevenuePerHour().ToString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RevenueTest,
-    ::testing::Values(RevenueCase{"NoOpenedLine", false, 0, 1, 1, 0.0f}, RevenueCase{"WorkedExample", true, 0, 1, 1, 9000.0f},
-                      // No active customers: the frequency is 1, nothing is divided by zero.
-                      RevenueCase{"NoActiveCustomers", true, 0, 0, 0, 9000.0f},
-                      // Customers of mean speed 1, at most 4 at a time: 9 000 / (1 / 4).
-                      RevenueCase{"CustomerFrequency", true, 0, 2, 4, 36000.0f},
-                      // A waiter's mean speed adds to the chefs': 18 000 / (2 + 3).
-                      RevenueCase{"WithWaiters", true, 1, 1, 1, 3600.0f}),
-    [](const ::testing::TestParamInfo<RevenueCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RevenueTest,
+                         ::testing::Values(RevenueCase{"NoOpenedLine", false, 0, 1, 1, 0.0f},
+                                           RevenueCase{"WorkedExample", true, 0, 1, 1, 9000.0f},
+                                           // No active customers: the frequency is 1, nothing is divided by zero.
+                                           RevenueCase{"NoActiveCustomers", true, 0, 0, 0, 9000.0f},
+                                           // Customers of mean speed 1, at most 4 at a time: 9 000 / (1 / 4).
+                                           RevenueCase{"CustomerFrequency", true, 0, 2, 4, 36000.0f},
+                                           // A waiter's mean speed adds to the chefs': 18 000 / (2 + 3).
+                                           RevenueCase{"WithWaiters", true, 1, 1, 1, 3600.0f}),
+                         [](const ::testing::TestParamInfo<RevenueCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(TaskManagerTest, WithoutALevelTheRevenueEstimateIsZero) {
     EXPECT_EQ(TaskManager::CalculateAverageRevenuePerHour(), ScalableCurrency::zero);

@@ -51,7 +51,8 @@ TEST(WeightedRandomTest, DrawsFollowTheWeights) {
     std::array<int, 3> counts{};
     std::vector<int> indexes = {0, 1, 2};
     for (int i = 0; i < 8000; ++i) {
-        const int picked = random.WeightedRandomFunc(indexes, [&](const int& k) { return weights[static_cast<std::size_t>(k)]; });
+        const int picked =
+            random.WeightedRandomFunc(indexes, [&](const int& k) { return weights[static_cast<std::size_t>(k)]; });
         ++counts[static_cast<std::size_t>(picked)];
     }
     EXPECT_NEAR(counts[0], 2000, 200);
@@ -64,7 +65,8 @@ TEST(WeightedRandomTest, EqualWeightsDrawUniformlyEvenWhenAllAreZero) {
     WeightedRandom random(source);
     const std::vector<int> items = {0, 1, 2};
     std::array<int, 3> counts{};
-    for (int i = 0; i < 3000; ++i) ++counts[static_cast<std::size_t>(random.WeightedRandomFunc(items, [](const int&) { return 0.0f; }))];
+    for (int i = 0; i < 3000; ++i)
+        ++counts[static_cast<std::size_t>(random.WeightedRandomFunc(items, [](const int&) { return 0.0f; }))];
     for (int count : counts) EXPECT_NEAR(count, 1000, 150);
 
     const std::vector<int> single = {9};

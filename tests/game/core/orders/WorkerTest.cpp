@@ -42,7 +42,11 @@ protected:
 
     void LoadRestaurant(float productionTime) {
         CharacterScene scene;
-        scene.Point("K", 0.0f, 0.0f).Point("S", 1.0f, 0.0f).Point("F", 2.0f, 0.0f).Point("A", 0.0f, 1.0f).Point("W", -1.0f, 1.0f);
+        scene.Point("K", 0.0f, 0.0f)
+            .Point("S", 1.0f, 0.0f)
+            .Point("F", 2.0f, 0.0f)
+            .Point("A", 0.0f, 1.0f)
+            .Point("W", -1.0f, 1.0f);
         scene.Edge("K", "S").Edge("S", "F").Edge("K", "A").Edge("A", "W");
         scene.Character(CharacterSetup("Chef", "Chef").On("K", 0.0f, 0.0f).Speed(2.0f));
         scene.Character(CharacterSetup("Waiter", "Waiter").On("W", -1.0f, 1.0f).Speed(2.0f));
@@ -199,9 +203,9 @@ TEST_F(WorkerTest, WaiterTakesTheOrderThenTheChefMakesIt) {
     EXPECT_EQ(task->status, ETaskStatus::assembling);
 
     StepUntil([&] { return task->status == ETaskStatus::done; });
-    EXPECT_EQ(finished, (std::vector<Finished>{{waiter, ETaskStatus::orderTaken},
-                                               {chef, ETaskStatus::assembling},
-                                               {chef, ETaskStatus::done}}));
+    EXPECT_EQ(finished,
+              (std::vector<Finished>{
+                  {waiter, ETaskStatus::orderTaken}, {chef, ETaskStatus::assembling}, {chef, ETaskStatus::done}}));
     EXPECT_EQ(received, (std::vector<game::Resource*>{&coffee}));
     EXPECT_EQ(chef->currentWayPoint(), &Point("A"));
     EXPECT_EQ(waiter->currentWayPoint(), &Point("A"));
@@ -287,7 +291,8 @@ TEST_F(WorkerTest, ArrivalPresentationMakesTheWorkerAvailableOnce) {
 
 TEST_F(WorkerTest, MadeAvailableAtOnceSkipsTheArrival) {
     int available = 0;
-    chef->OnBecameFirstAvaliable += engine::Delegate<AbstractWorker*>::FromCallable([&](AbstractWorker*) { ++available; });
+    chef->OnBecameFirstAvaliable +=
+        engine::Delegate<AbstractWorker*>::FromCallable([&](AbstractWorker*) { ++available; });
     chef->Initialize();
     chef->InitializeStateController();
     ASSERT_EQ(chef->stateController()->currentState(), 0u);
@@ -310,9 +315,12 @@ TEST_F(WorkerTest, PriceLabelFollowsTheTask) {
         bool shown;
     };
     const std::vector<Case> cases = {
-        {ETaskStatus::deliveringToEndPoint, true, true}, {ETaskStatus::deliveringFromHolder, true, true},
-        {ETaskStatus::deliveringToEndPoint, false, false}, {ETaskStatus::assembling, true, false},
-        {ETaskStatus::orderTaken, true, false},          {ETaskStatus::done, false, false},
+        {ETaskStatus::deliveringToEndPoint, true, true},
+        {ETaskStatus::deliveringFromHolder, true, true},
+        {ETaskStatus::deliveringToEndPoint, false, false},
+        {ETaskStatus::assembling, true, false},
+        {ETaskStatus::orderTaken, true, false},
+        {ETaskStatus::done, false, false},
     };
     for (const Case& c : cases) {
         provider.UpdateUI(std::make_shared<TaskInfo>(c.status, c.withItem ? &coffee : nullptr, chef, client));
@@ -337,10 +345,19 @@ TEST_F(WorkerTest, ChooseAngleFacesTheLongerSide) {
     };
     chef->SetPosition(&pointAt(0.0f, 0.0f));
     const std::vector<AngleCase> cases = {
-        {1.0f, 0.0f, "right"}, {-1.0f, 0.0f, "left"}, {0.0f, 1.0f, "up"},   {0.0f, -1.0f, "down"},
-        {2.0f, 1.0f, "right"}, {-2.0f, 1.0f, "left"}, {1.0f, 2.0f, "up"},   {-1.0f, -2.0f, "down"},
+        {1.0f, 0.0f, "right"},
+        {-1.0f, 0.0f, "left"},
+        {0.0f, 1.0f, "up"},
+        {0.0f, -1.0f, "down"},
+        {2.0f, 1.0f, "right"},
+        {-2.0f, 1.0f, "left"},
+        {1.0f, 2.0f, "up"},
+        {-1.0f, -2.0f, "down"},
         // Equal sides answer up or down.
-        {1.0f, 1.0f, "up"},    {1.0f, -1.0f, "down"}, {-1.0f, 1.0f, "up"},  {-1.0f, -1.0f, "down"},
+        {1.0f, 1.0f, "up"},
+        {1.0f, -1.0f, "down"},
+        {-1.0f, 1.0f, "up"},
+        {-1.0f, -1.0f, "down"},
     };
     for (const AngleCase& c : cases) EXPECT_EQ(chef->ChooseAngle(pointAt(c.x, c.y)), c.angle) << c.x << "," << c.y;
 }

@@ -113,82 +113,132 @@ constexpr EWorkerState kCarrying = EWorkerState::deliveringToEndPoint;
 
 const DispatchCase kDispatchCases[] = {
     // New orders.
-    {"NoWaiters_AFreeChefTakesTheOrder", 1, 0, [](T& t) { t.Order(kCoffee, 0); }, {kTaking}, {}, 0, 0,
+    {"NoWaiters_AFreeChefTakesTheOrder",
+     1,
+     0,
+     [](T& t) { t.Order(kCoffee, 0); },
+     {kTaking},
+     {},
+     0,
+     0,
      [](T& t) { EXPECT_EQ(t.chef(0).target, &t.approach(0)); }},
-    {"NoWaiters_AllChefsBusy_TheOrderWaits", 1, 0,
+    {"NoWaiters_AllChefsBusy_TheOrderWaits",
+     1,
+     0,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.Order(kCoffee, 1);
      },
-     {kTaking}, {}, 1, 0},
+     {kTaking},
+     {},
+     1,
+     0},
     {"Waiters_AFreeWaiterTakesTheOrder", 1, 1, [](T& t) { t.Order(kCoffee, 0); }, {kIdle}, {kTaking}, 0, 0},
-    {"Waiters_AllBusy_AFreeChefDoesNotTakeTheOrder", 1, 1,
+    {"Waiters_AllBusy_AFreeChefDoesNotTakeTheOrder",
+     1,
+     1,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.Order(kCoffee, 1);
      },
-     {kIdle}, {kTaking}, 1, 0},
+     {kIdle},
+     {kTaking},
+     1,
+     0},
     // An order has been taken.
-    {"OrderTaken_AFreeChefGetsAFreeStation", 1, 1,
+    {"OrderTaken_AFreeChefGetsAFreeStation",
+     1,
+     1,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.waiter(0).Arrive();
      },
-     {kMaking}, {kIdle}, 0, 0,
+     {kMaking},
+     {kIdle},
+     0,
+     0,
      [](T& t) {
          EXPECT_EQ(t.station(kCoffee, 0).status(), game::EFactoryStatus::unavaliable) << "reserved";
          EXPECT_EQ(t.chef(0).currentTask()->factory, &t.station(kCoffee, 0));
          EXPECT_FALSE(t.chef(0).lastToEnd) << "the chef stops beside the station";
      }},
-    {"OrderTaken_NoFreeStation_TheItemWaitsForOne", 1, 1,
+    {"OrderTaken_NoFreeStation_TheItemWaitsForOne",
+     1,
+     1,
      [](T& t) {
          t.Occupy(kCoffee);
          t.Order(kCoffee, 0);
          t.waiter(0).Arrive();
      },
-     {kIdle}, {kIdle}, 0, 1,
+     {kIdle},
+     {kIdle},
+     0,
+     1,
      [](T& t) {
          EXPECT_EQ(t.workers().chefTaskQueue().front()->status, game::ETaskStatus::orderTaken);
          EXPECT_EQ(t.workers().chefTaskQueue().front()->factory, nullptr);
      }},
-    {"OrderTaken_NoFreeChef_TheItemWaitsForOne", 1, 1,
+    {"OrderTaken_NoFreeChef_TheItemWaitsForOne",
+     1,
+     1,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.waiter(0).Arrive();
          t.Order(kHotDog, 1);
          t.waiter(0).Arrive();
      },
-     {kMaking}, {kIdle}, 0, 1},
+     {kMaking},
+     {kIdle},
+     0,
+     1},
     // The settled rule: a waiter who has taken an order takes the next one waiting.
-    {"OrderTaken_TheWaiterTakesTheNextWaitingOrder", 1, 1,
+    {"OrderTaken_TheWaiterTakesTheNextWaitingOrder",
+     1,
+     1,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.Order(kHotDog, 1);
          t.waiter(0).Arrive();
      },
-     {kMaking}, {kTaking}, 0, 0, [](T& t) { EXPECT_EQ(t.waiter(0).target, &t.approach(1)); }},
-    {"NoWaiters_TheChefWhoTookTheOrderMakesIt", 1, 0,
+     {kMaking},
+     {kTaking},
+     0,
+     0,
+     [](T& t) { EXPECT_EQ(t.waiter(0).target, &t.approach(1)); }},
+    {"NoWaiters_TheChefWhoTookTheOrderMakesIt",
+     1,
+     0,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.chef(0).Arrive();
      },
-     {kMaking}, {}, 0, 0},
+     {kMaking},
+     {},
+     0,
+     0},
     // The item is ready.
-    {"ItemReady_TheChefWhoMadeItCarriesIt", 1, 0,
+    {"ItemReady_TheChefWhoMadeItCarriesIt",
+     1,
+     0,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.chef(0).Arrive();
          t.chef(0).Arrive();
          t.Make();
      },
-     {kCarrying}, {}, 0, 0,
+     {kCarrying},
+     {},
+     0,
+     0,
      [](T& t) {
          EXPECT_EQ(t.chef(0).target, &t.approach(0));
          EXPECT_EQ(t.chef(0).currentTask()->factory, nullptr);
          EXPECT_EQ(t.station(kCoffee, 0).status(), game::EFactoryStatus::idling);
      }},
     // A chef has handed an item over.
-    {"Done_TheChefTakesAWaitingItemWithAFreeStation", 1, 1,
+    {"Done_TheChefTakesAWaitingItemWithAFreeStation",
+     1,
+     1,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.waiter(0).Arrive();
@@ -198,8 +248,14 @@ const DispatchCase kDispatchCases[] = {
          t.Make();
          t.chef(0).Arrive();
      },
-     {kMaking}, {kIdle}, 0, 0, [](T& t) { EXPECT_EQ(t.chef(0).currentTask()->client, &t.client(1)); }},
-    {"Done_TheFirstWaitingItemsStationsBusy_TheChefTakesTheSecond", 1, 1,
+     {kMaking},
+     {kIdle},
+     0,
+     0,
+     [](T& t) { EXPECT_EQ(t.chef(0).currentTask()->client, &t.client(1)); }},
+    {"Done_TheFirstWaitingItemsStationsBusy_TheChefTakesTheSecond",
+     1,
+     1,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.waiter(0).Arrive();
@@ -212,12 +268,17 @@ const DispatchCase kDispatchCases[] = {
          t.Occupy(kCoffee);
          t.chef(0).Arrive();
      },
-     {kMaking}, {kIdle}, 0, 1,
+     {kMaking},
+     {kIdle},
+     0,
+     1,
      [](T& t) {
          EXPECT_EQ(t.chef(0).currentTask()->client, &t.client(2));
          EXPECT_EQ(t.workers().chefTaskQueue().front()->client, &t.client(1));
      }},
-    {"Done_NoWaiters_NoWaitingItem_TheChefTakesTheNextOrder", 1, 0,
+    {"Done_NoWaiters_NoWaitingItem_TheChefTakesTheNextOrder",
+     1,
+     0,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.Order(kHotDog, 1);
@@ -226,8 +287,14 @@ const DispatchCase kDispatchCases[] = {
          t.Make();
          t.chef(0).Arrive();
      },
-     {kTaking}, {}, 0, 0, [](T& t) { EXPECT_EQ(t.chef(0).target, &t.approach(1)); }},
-    {"Done_WithWaiters_TheChefLeavesTheOrdersToThem", 1, 1,
+     {kTaking},
+     {},
+     0,
+     0,
+     [](T& t) { EXPECT_EQ(t.chef(0).target, &t.approach(1)); }},
+    {"Done_WithWaiters_TheChefLeavesTheOrdersToThem",
+     1,
+     1,
      [](T& t) {
          t.Order(kCoffee, 0);
          t.waiter(0).Arrive();
@@ -237,9 +304,14 @@ const DispatchCase kDispatchCases[] = {
          t.Make();
          t.chef(0).Arrive();
      },
-     {kIdle}, {kTaking}, 1, 0},
+     {kIdle},
+     {kTaking},
+     1,
+     0},
     // A station has become free.
-    {"StationFree_NoFreeChef_NothingMoves", 1, 1,
+    {"StationFree_NoFreeChef_NothingMoves",
+     1,
+     1,
      [](T& t) {
          t.Order(kHotDog, 0);
          t.waiter(0).Arrive();
@@ -248,28 +320,43 @@ const DispatchCase kDispatchCases[] = {
          t.waiter(0).Arrive();
          t.FreeStation(kCoffee);
      },
-     {kMaking}, {kIdle}, 0, 1},
-    {"StationFree_NoWaitingItemOfItsKind_NothingMoves", 1, 1,
+     {kMaking},
+     {kIdle},
+     0,
+     1},
+    {"StationFree_NoWaitingItemOfItsKind_NothingMoves",
+     1,
+     1,
      [](T& t) {
          t.Occupy(kCoffee);
          t.Order(kCoffee, 0);
          t.waiter(0).Arrive();
          t.FreeStation(kHotDog);
      },
-     {kIdle}, {kIdle}, 0, 1},
-    {"StationFree_TheWaitingItemOfItsKindGoesToTheFirstFreeChef", 2, 1,
+     {kIdle},
+     {kIdle},
+     0,
+     1},
+    {"StationFree_TheWaitingItemOfItsKindGoesToTheFirstFreeChef",
+     2,
+     1,
      [](T& t) {
          t.Occupy(kCoffee);
          t.Order(kCoffee, 0);
          t.waiter(0).Arrive();
          t.FreeStation(kCoffee);
      },
-     {kMaking, kIdle}, {kIdle}, 0, 0,
+     {kMaking, kIdle},
+     {kIdle},
+     0,
+     0,
      [](T& t) { EXPECT_EQ(t.station(kCoffee, 0).status(), game::EFactoryStatus::unavaliable); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, DispatchTest, ::testing::ValuesIn(kDispatchCases),
-                         [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DispatchCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // No waiters, two chefs: a chef who hands an item over while only items of busy stations wait
 // stays idle, even with orders waiting; the next free station goes to the first idle chef.
@@ -492,7 +579,8 @@ TEST_P(AverageSpeedTest, SumsTheMeanSpeedsOfChefsAndWaiters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AverageSpeedTest,
-                         ::testing::Values(SpeedCase{"ChefsOnly", 0, 1.0f, 2.0f}, SpeedCase{"WithWaiters", 2, 1.0f, 5.0f},
+                         ::testing::Values(SpeedCase{"ChefsOnly", 0, 1.0f, 2.0f},
+                                           SpeedCase{"WithWaiters", 2, 1.0f, 5.0f},
                                            SpeedCase{"FasterWaiters", 1, 2.0f, 8.0f}),
                          [](const ::testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 

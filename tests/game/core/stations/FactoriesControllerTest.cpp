@@ -36,8 +36,8 @@ class FactoriesControllerTest : public StationsFixture {
 protected:
     // The controller's scene with one line per entry of `lines`; the settings are applied as the
     // task manager does, before anything starts.
-    FactoriesController& LoadRestaurant(const std::vector<FactorySettings>& settings, std::vector<LineOptions> lines = {},
-                                        float gemsPerStar = 2.0f) {
+    FactoriesController& LoadRestaurant(const std::vector<FactorySettings>& settings,
+                                        std::vector<LineOptions> lines = {}, float gemsPerStar = 2.0f) {
         if (lines.empty())
             for (const FactorySettings& s : settings) lines.push_back(LineOptions(s.type));
         SceneBuilder scene;
@@ -50,17 +50,20 @@ protected:
         controller->ApplyFactoriesSettings(settings);
         return *controller;
     }
-    FactoriesController& StartRestaurant(const std::vector<FactorySettings>& settings, std::vector<LineOptions> lines = {},
-                                         float gemsPerStar = 2.0f) {
+    FactoriesController& StartRestaurant(const std::vector<FactorySettings>& settings,
+                                         std::vector<LineOptions> lines = {}, float gemsPerStar = 2.0f) {
         LoadRestaurant(settings, std::move(lines), gemsPerStar);
         eng->Tick(0.02f);
         return *controller;
     }
     void Record() {
-        controller->OnAnyFactoryUpgraded += engine::Delegate<float>::FromCallable([this](float p) { upgraded.push_back(p); });
+        controller->OnAnyFactoryUpgraded +=
+            engine::Delegate<float>::FromCallable([this](float p) { upgraded.push_back(p); });
         controller->OnAllFactoriesReachedMaxLevel += engine::Delegate<>::FromCallable([this] { ++allAtMax; });
-        controller->OnAnyFactoryOpened += engine::Delegate<float, Factory*, Resource*>::FromCallable(
-            [this](float p, Factory* f, Resource* r) { opened.push_back({p, f, r}); });
+        controller->OnAnyFactoryOpened +=
+            engine::Delegate<float, Factory*, Resource*>::FromCallable([this](float p, Factory* f, Resource* r) {
+                opened.push_back({p, f, r});
+            });
         controller->OnAnyFactoryVacant += engine::Delegate<Factory*, Resource*>::FromCallable(
             [this](Factory* f, Resource* r) { vacant.emplace_back(f, r); });
     }
@@ -196,8 +199,8 @@ TEST_F(FactoriesControllerTest, ItemsStayOrderableInTheOrderTheirLinesWereAdded)
     store().SetInt("soda_factories_opened", 1);
     FactorySettings coffee = LineSettings(EResourceType::coffee);
     coffee.avaliableAtStart = true;
-    StartRestaurant({coffee, LineSettings(EResourceType::soda)}, {LineOptions(EResourceType::coffee, 1),
-                                                                   LineOptions(EResourceType::soda, 1)});
+    StartRestaurant({coffee, LineSettings(EResourceType::soda)},
+                    {LineOptions(EResourceType::coffee, 1), LineOptions(EResourceType::soda, 1)});
     FactoryHandler& soda = Line(EResourceType::soda);
     EXPECT_EQ(Types(controller->GetAvaliableResources()), (std::vector<EResourceType>{EResourceType::soda}));
     EXPECT_EQ(controller->GetAvaliableResources()[0], &soda.producedResource()) << "the line's own item";
@@ -299,8 +302,8 @@ TEST_F(FactoriesControllerTest, StationEventsOfEveryLineArePassedOnWithTheProgre
     store().SetInt("coffee_factory_level", 3);
     FactorySettings coffee = Levels(EResourceType::coffee, 1, 5);
     coffee.openedAtStart = true;
-    LoadRestaurant({coffee, Levels(EResourceType::soda, 1, 5)}, {LineOptions(EResourceType::coffee, 1),
-                                                                 LineOptions(EResourceType::soda)});
+    LoadRestaurant({coffee, Levels(EResourceType::soda, 1, 5)},
+                   {LineOptions(EResourceType::coffee, 1), LineOptions(EResourceType::soda)});
     eng->Tick(0.02f);
     // Each line reports one opening without a station when it starts.
     ASSERT_EQ(opened.size(), 2u);

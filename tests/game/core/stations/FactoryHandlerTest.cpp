@@ -133,8 +133,8 @@ TEST_F(FactoryHandlerTest, WorkedExampleOfStarsAndProgressSteps) {
         float gems;
     };
     const Checkpoint checkpoints[] = {
-        {1, {0, 0}, {0, 10}, 0.0f, 1, 1, 0},          {5, {0, 0}, {0, 10}, 4.0f / 9.0f, 1, 1, 0},
-        {9, {0, 0}, {0, 10}, 8.0f / 9.0f, 1, 1, 0},   {10, {0, 1}, {10, 25}, 0.0f, 2, 2, 2},
+        {1, {0, 0}, {0, 10}, 0.0f, 1, 1, 0},           {5, {0, 0}, {0, 10}, 4.0f / 9.0f, 1, 1, 0},
+        {9, {0, 0}, {0, 10}, 8.0f / 9.0f, 1, 1, 0},    {10, {0, 1}, {10, 25}, 0.0f, 2, 2, 2},
         {11, {0, 1}, {10, 25}, 1.0f / 15.0f, 2, 2, 2}, {25, {0, 2}, {25, 50}, 0.0f, 4, 3, 4},
         {50, {0, 3}, {50, 75}, 0.0f, 8, 4, 6},         {74, {0, 3}, {50, 75}, 24.0f / 25.0f, 8, 4, 6},
         {75, {0, 3}, {75, 100}, 0.0f, 8, 4, 6},        {100, {0, 3}, {100, 125}, 0.0f, 8, 4, 6},
@@ -177,12 +177,12 @@ TEST_F(FactoryHandlerTest, StarProgressFromTheSavedLevelAndSteps) {
         float progress;
     };
     const Case cases[] = {
-        {{1}, 1, {0, 1}, 0.0f},                   // level 1 is 0 even when the first star is level 1
+        {{1}, 1, {0, 1}, 0.0f},  // level 1 is 0 even when the first star is level 1
         {{10}, 1, {0, 10}, 0.0f},
-        {{10, 25}, 5, {0, 10}, 4.0f / 9.0f},      // before the first step counts from level 1
+        {{10, 25}, 5, {0, 10}, 4.0f / 9.0f},  // before the first step counts from level 1
         {{10, 25}, 20, {10, 25}, 10.0f / 15.0f},
-        {{10}, 10, {10, 10}, 0.0f},               // a step of no length
-        {{10}, 2, {0, 1}, 0.0f},                  // "from" 0 counts as 1: again no length
+        {{10}, 10, {10, 10}, 0.0f},  // a step of no length
+        {{10}, 2, {0, 1}, 0.0f},     // "from" 0 counts as 1: again no length
         {{10}, 40, {35, 60}, 5.0f / 25.0f},
     };
     for (const Case& c : cases) {
@@ -482,10 +482,17 @@ TEST_F(FactoryHandlerTest, ReloadInAFreshEngineRestoresTheSameLine) {
         ScalableCurrency income, upgradePrice, price;
     };
     const auto snapshot = [this] {
-        return Snapshot{line->level(),          line->currStars(),      line->starStepsInfo(),
-                        line->status(),         line->productionTimeMultiplier(),
-                        line->resourcePriceMultiplier(), line->productionTime(), line->factoriesOpened(),
-                        line->lastClearIncome(), line->GetUpgradePrice(), line->producedResource().price()};
+        return Snapshot{line->level(),
+                        line->currStars(),
+                        line->starStepsInfo(),
+                        line->status(),
+                        line->productionTimeMultiplier(),
+                        line->resourcePriceMultiplier(),
+                        line->productionTime(),
+                        line->factoriesOpened(),
+                        line->lastClearIncome(),
+                        line->GetUpgradePrice(),
+                        line->producedResource().price()};
     };
     const Snapshot before = snapshot();
     ASSERT_EQ(before.opened, 3);
@@ -613,8 +620,8 @@ TEST_F(FactoryHandlerTest, StationReadyReachesTheLineBeforeALaterSubscribedChef)
     StartLine(LineSettings(EResourceType::coffee), LineOptions(EResourceType::coffee, 1));
     Factory* station = line->factories()[0];
     std::vector<std::string> order;
-    line->OnAnyFactoryVacant += engine::Delegate<Factory*, game::Resource*>::FromCallable(
-        [&](Factory* f, game::Resource* r) {
+    line->OnAnyFactoryVacant +=
+        engine::Delegate<Factory*, game::Resource*>::FromCallable([&](Factory* f, game::Resource* r) {
             EXPECT_EQ(f, station);
             EXPECT_EQ(r, &line->producedResource());
             order.push_back("line");

@@ -79,9 +79,8 @@ TEST_F(FactoryTest, ProductionCycleLastsTheProductionTimeAndFreesTheStationBefor
     factory.OpenFactory();
     eng->Tick(0.02f);
     std::vector<EFactoryStatus> seenByListeners;
-    factory.OnResourceReady += engine::Delegate<Factory*>::FromCallable([&](Factory* f) {
-        seenByListeners.push_back(f->status());
-    });
+    factory.OnResourceReady +=
+        engine::Delegate<Factory*>::FromCallable([&](Factory* f) { seenByListeners.push_back(f->status()); });
 
     factory.Occupy();
     EXPECT_EQ(factory.status(), EFactoryStatus::unavaliable);

@@ -67,7 +67,8 @@ protected:
             journal.push_back("upgraded");
             progress.push_back(p);
         });
-        controller->OnAllFactoriesReachedMaxLevel += engine::Delegate<>::FromCallable([this] { journal.push_back("all at max"); });
+        controller->OnAllFactoriesReachedMaxLevel +=
+            engine::Delegate<>::FromCallable([this] { journal.push_back("all at max"); });
         controller->ApplyFactoriesSettings(settings.factoriesSettings());
         eng->Tick(0.02f);
     }
@@ -156,7 +157,8 @@ TEST_F(StationsRestaurantTest, OpenedAndUpgradedToTheMaximumWithStarsTheRestaura
     auto saved = std::make_unique<engine::MemoryKeyValueStore>();
     CopyLineKeys(store(), *saved, "coffee");
     CopyLineKeys(store(), *saved, "donut");
-    for (std::string_view key : {FactoriesController::_updateProgressStepPrefName, FactoriesController::_updateProgressPrefName})
+    for (std::string_view key :
+         {FactoriesController::_updateProgressStepPrefName, FactoriesController::_updateProgressPrefName})
         saved->SetFloat(key, store().GetFloat(key));
     saved->SetInt(FactoriesController::_maxLevelFactoriesCountPrefName,
                   store().GetInt(FactoriesController::_maxLevelFactoriesCountPrefName));

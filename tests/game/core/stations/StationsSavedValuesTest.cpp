@@ -68,16 +68,24 @@ TEST_F(StationsSavedValuesTest, SavedLineAndProgressValuesOutOfRangeLoadAsTheirD
     const Getter stars = [](const FactoryHandler& l, const FactoriesController&) { return l.currStars().y; };
     const Getter lastStep = [](const FactoryHandler& l, const FactoriesController&) { return l.starStepsInfo().x; };
     const Getter nextStep = [](const FactoryHandler& l, const FactoriesController&) { return l.starStepsInfo().y; };
-    const Getter status = [](const FactoryHandler& l, const FactoriesController&) { return static_cast<int>(l.status()); };
+    const Getter status = [](const FactoryHandler& l, const FactoriesController&) {
+        return static_cast<int>(l.status());
+    };
     const Getter time = [](const FactoryHandler& l, const FactoriesController&) { return l.productionTime(); };
     const Getter price = [](const FactoryHandler& l, const FactoriesController&) {
         return l.producedResource().price().numeric();
     };
     const Getter opened = [](const FactoryHandler& l, const FactoriesController&) { return l.factoriesOpened(); };
-    const Getter income = [](const FactoryHandler& l, const FactoriesController&) { return l.lastClearIncome().numeric(); };
-    const Getter upgrade = [](const FactoryHandler& l, const FactoriesController&) { return l.upgradePrice().numeric(); };
+    const Getter income = [](const FactoryHandler& l, const FactoriesController&) {
+        return l.lastClearIncome().numeric();
+    };
+    const Getter upgrade = [](const FactoryHandler& l, const FactoriesController&) {
+        return l.upgradePrice().numeric();
+    };
     const Getter step = [](const FactoryHandler&, const FactoriesController& c) { return c.updateProgressStep(); };
-    const Getter progress = [](const FactoryHandler&, const FactoriesController& c) { return c.currentUpdateProgress(); };
+    const Getter progress = [](const FactoryHandler&, const FactoriesController& c) {
+        return c.currentUpdateProgress();
+    };
     const Getter atMax = [](const FactoryHandler&, const FactoriesController& c) { return c.maxLevelFactoriesCount(); };
 
     const std::string megabyte(1 << 20, '9');

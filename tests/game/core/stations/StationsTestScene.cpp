@@ -28,7 +28,8 @@ int SceneBuilder::AddStation(const StationOptions& options) {
     const std::vector<std::pair<std::string, json>> states = {
         {"Closed", json::object()},
         {"Box", json::object()},
-        {"Unpacking", json{{"_moveToNextState", true}, {"_stateDuration", options.unpackSeconds}, {"_customNextState", 3}}},
+        {"Unpacking",
+         json{{"_moveToNextState", true}, {"_stateDuration", options.unpackSeconds}, {"_customNextState", 3}}},
         {"Idle", json::object()},
         {"Working", json{{"_moveToNextState", true}, {"_stateDuration", options.productionTime}}},
         {"Ready", json{{"_customNextState", 3}}},
@@ -45,12 +46,11 @@ int SceneBuilder::AddStation(const StationOptions& options) {
         {"id", id},
         {"name", "Station " + std::to_string(id)},
         {"children", children},
-        {"components",
-         json::array({json{{"type", "Factory"},
-                           {"fields", json{{"_stateController", Ref(id, "StateController")},
-                                           {"_workingStateAudio", Ref(id, "StationsTestAudioSource")}}}},
-                      json{{"type", "StateController"}, {"fields", json{{"_customStartState", 1}}}},
-                      json{{"type", "StationsTestAudioSource"}}})}});
+        {"components", json::array({json{{"type", "Factory"},
+                                         {"fields", json{{"_stateController", Ref(id, "StateController")},
+                                                         {"_workingStateAudio", Ref(id, "StationsTestAudioSource")}}}},
+                                    json{{"type", "StateController"}, {"fields", json{{"_customStartState", 1}}}},
+                                    json{{"type", "StationsTestAudioSource"}}})}});
     for (json& s : stateObjects) _objects.push_back(std::move(s));
     return id;
 }
@@ -70,12 +70,12 @@ int SceneBuilder::AddLine(const LineOptions& options) {
         children.push_back(station);
         stations.push_back(Ref(station, "Factory"));
     }
-    json fields{{"_producedResource", json{{"_type", static_cast<int>(options.type)},
-                                           {"_price", json{{"_numeric", 0}}},
-                                           {"weight", 1.0}}},
+    json fields{{"_producedResource",
+                 json{{"_type", static_cast<int>(options.type)}, {"_price", json{{"_numeric", 0}}}, {"weight", 1.0}}},
                 {"_factories", stations},
                 {"_stateController", Ref(id, "StateController")}};
-    json components = json::array({json{{"type", "FactoryHandler"}, {"fields", fields}}, json{{"type", "StateController"}}});
+    json components =
+        json::array({json{{"type", "FactoryHandler"}, {"fields", fields}}, json{{"type", "StateController"}}});
     if (options.uiProvider) {
         components[0]["fields"]["_uiProvider"] = Ref(id, "StationsTestUIProvider");
         components.push_back(json{{"type", "StationsTestUIProvider"}});
@@ -92,7 +92,8 @@ int SceneBuilder::AddController(const std::vector<int>& lines, float gemsPerStar
     const int id = Next();
     json refs = json::array();
     for (int line : lines) refs.push_back(Ref(line, "FactoryHandler"));
-    const json fields{{"_factoryHandlers", refs}, {"_gemsCountForFactoryHandlersUpgrade", json{{"_numeric", gemsPerStar}}}};
+    const json fields{{"_factoryHandlers", refs},
+                      {"_gemsCountForFactoryHandlersUpgrade", json{{"_numeric", gemsPerStar}}}};
     const json controller{{"id", id},
                           {"name", "Factories"},
                           {"components", json::array({json{{"type", "FactoriesController"}, {"fields", fields}}})}};
@@ -132,13 +133,15 @@ void CopyLineKeys(const engine::KeyValueStore& from, engine::KeyValueStore& to, 
     const auto key = [&](std::string_view postfix, const char* pair = "") {
         return item + "_" + std::string(postfix) + pair;
     };
-    const std::vector<std::string> ints = {key(Line::_levelPrefNamePostfix),     key(Line::_starsPrefNamePostfix, ".x"),
-                                           key(Line::_starsPrefNamePostfix, ".y"), key(Line::_starStepsPrefNamePostfix, ".x"),
-                                           key(Line::_starStepsPrefNamePostfix, ".y"), key(Line::_statusPrefNamePostfix),
-                                           key(Line::_openedFactoriesPrefNamePostfix)};
+    const std::vector<std::string> ints = {
+        key(Line::_levelPrefNamePostfix),           key(Line::_starsPrefNamePostfix, ".x"),
+        key(Line::_starsPrefNamePostfix, ".y"),     key(Line::_starStepsPrefNamePostfix, ".x"),
+        key(Line::_starStepsPrefNamePostfix, ".y"), key(Line::_statusPrefNamePostfix),
+        key(Line::_openedFactoriesPrefNamePostfix)};
     const std::vector<std::string> floats = {key(Line::_productionTimeMultiplierPrefNamePostfix),
                                              key(Line::_resourcePriceMultiplierPrefNamePostfix)};
-    const std::vector<std::string> texts = {key(Line::_lastClearIncomePrefNamePostfix), key(Line::_upgradePricePrefNamePostfix)};
+    const std::vector<std::string> texts = {key(Line::_lastClearIncomePrefNamePostfix),
+                                            key(Line::_upgradePricePrefNamePostfix)};
     for (const std::string& k : ints) {
         EXPECT_TRUE(from.HasKey(k)) << k;
         to.SetInt(k, from.GetInt(k, -12345));
@@ -173,11 +176,14 @@ void StationsFixture::StartEngine(std::unique_ptr<engine::KeyValueStore> store) 
     game::AudioController::OnNeedToPlayClickSound += _clickCounter;
     game::CurrencyController::UseStore(&eng->store());
     // No coin balance is saved in a fresh store, so these become the balances.
-    game::CurrencyController::ApplyLevelSettings({game::ECurrencyType::coins, game::ECurrencyType::gems},
-                                                 {{game::ECurrencyType::coins, 0.0f}, {game::ECurrencyType::gems, 0.0f}});
+    game::CurrencyController::ApplyLevelSettings(
+        {game::ECurrencyType::coins, game::ECurrencyType::gems},
+        {{game::ECurrencyType::coins, 0.0f}, {game::ECurrencyType::gems, 0.0f}});
 }
 
-void StationsFixture::LoadScene(const std::string& json) { eng->LoadSceneFromJson("Stations", json, "stations test scene"); }
+void StationsFixture::LoadScene(const std::string& json) {
+    eng->LoadSceneFromJson("Stations", json, "stations test scene");
+}
 
 void StationsFixture::SetBalance(game::ECurrencyType type, const game::ScalableCurrency& amount) {
     game::CurrencyController::WithdrawCurrency(type, Balance(type));
