@@ -221,7 +221,9 @@ void CurrencyController::LoadQuitTime() {
     }
     engine::DeviceClock& clock = engine().clock();
     _quitTime = saved->InForce(clock);
-    const auto elapsed = clock.LocalNow() - *_quitTime;
+    // In whole seconds: a saved time centuries off the clock overflows a difference in the clock's nanoseconds.
+    const auto elapsed = std::chrono::floor<std::chrono::seconds>(clock.LocalNow().time_since_epoch()) -
+                         std::chrono::floor<std::chrono::seconds>(_quitTime->time_since_epoch());
     if (elapsed < elapsed.zero()) {
         // The clock was set back (or the save came from a device ahead of this one): paying for a
         // negative time away would take coins, and guessing a time would invent them.
@@ -262,6 +264,10 @@ void CurrencyController::PutOfflineRevenue() {
 
 void CurrencyController::HandleOffsetTimer() {
     const engine::SystemTimePoint now = Now();
+    // The schedule never sets its reference further ahead than an offset and a boost; beyond that the
+    // clock was set back, and waiting for the old reference would stop the offers for as long.
+    const auto furthestAhead = Minutes(_adOfferOffset + std::max(_adOfferActivityTime, 0.0f));
+    if (_lastAdOfferWasShown && *_lastAdOfferWasShown - now > furthestAhead) _lastAdOfferWasShown = now;
     if (_lastAdOfferWasShown && now - *_lastAdOfferWasShown < Minutes(_adOfferOffset)) return;
     _lastOfferType = _lastOfferType == EAdOfferType::double_ ? EAdOfferType::amount : EAdOfferType::double_;
     if (_lastOfferType == EAdOfferType::double_) {
@@ -287,7 +293,10 @@ void CurrencyController::EnableDoubleIncome() {
 }
 
 void CurrencyController::HandleDoubleIncome() {
-    if (Now() - _lastDoubleIncomeStart < Minutes(_lastAdOfferTime)) return;
+    const engine::SystemTimePoint now = Now();
+    // A clock set back would make the boost last as long again: it runs its length from now at most.
+    if (now < _lastDoubleIncomeStart) _lastDoubleIncomeStart = now;
+    if (now - _lastDoubleIncomeStart < Minutes(_lastAdOfferTime)) return;
     _doubleIncomeActive = false;
     UpdateCallDoubleIncome = nullptr;
 }

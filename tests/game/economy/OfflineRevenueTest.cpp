@@ -286,5 +286,118 @@ TEST_F(OfflineRevenueTest, AZeroEstimateSkipsTheLumpSumTurnAndTheDoubledOfferCom
     EXPECT_EQ(view->offers, std::vector<std::string>{"double 5 min for 150 s"});
 }
 
+// ---- a device clock that lies -----------------------------------------------------------
+
+constexpr auto kYear = 24h * 365;
+engine::SystemTimePoint::duration Years(int n) {
+    return std::chrono::duration_cast<engine::SystemTimePoint::duration>(kYear * n);
+}
+
+TEST_F(OfflineRevenueTest, AQuitTimeAheadOfTheClockPaysNothingAndTheNextQuitAndLaunchWorkAgain) {
+    struct Case {
+        const char* name;
+        std::chrono::system_clock::duration back;
+    };
+    for (const Case& c : {Case{"clock set back 3 days", -72h}, Case{"quit time 30 years ahead", -Years(30)}}) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        LeftAgo(c.back);
+        engine::LogCapture log;
+        Launch();
+        EXPECT_TRUE(view->windows.empty());
+        EXPECT_TRUE(log.Contains("behind the saved quit time")) << log.Text();
+        eng().Quit();
+        EXPECT_EQ(eng().store().GetString("currencies_coins", "<none>"), "0");
+        const std::string written = eng().store().GetString("quit_time", "");
+        EXPECT_EQ(written, PackedDateTime::LocalNow(*clock).ToString());
+        // The launch after that, two hours later on the same clock, pays as usual.
+        const engine::SystemTimePoint quitAt = clock->UtcNow();
+        Restart();
+        clock->Set(quitAt + 2h);
+        eng().store().SetString("quit_time", written);
+        Launch();
+        ASSERT_EQ(view->windows.size(), 1u);
+        EXPECT_EQ(view->windows[0].current, (HoursMinutes{2, 0}));
+        EXPECT_EQ(view->windows[0].amount, "200");
+    }
+}
+
+TEST_F(OfflineRevenueTest, YearsAwayPayTheCapAndShowTheWholeTime) {
+    const engine::SystemTimePoint today = engine::VirtualClock().UtcNow();
+    struct Case {
+        const char* name;
+        engine::SystemTimePoint quitAt, launchAt;
+    };
+    const std::vector<Case> cases = {
+        {"3 years", today, today + Years(3)},
+        {"200 years", today, today + Years(200)},
+        // A clock set to the 18th century at quit: further from today than the clock's nanoseconds span.
+        {"quit in 1700", engine::SystemTimePoint{} - Years(270), today},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        clock->Set(c.quitAt);
+        LeftAgo(0s);
+        clock->Set(c.launchAt);
+        Launch();
+        ASSERT_EQ(view->windows.size(), 1u);
+        const RecordingView::Window& w = view->windows[0];
+        EXPECT_EQ(w.amount, "400");  // four hours, the cap
+        const auto seconds = std::chrono::floor<std::chrono::seconds>(c.launchAt.time_since_epoch()) -
+                             std::chrono::floor<std::chrono::seconds>(c.quitAt.time_since_epoch());
+        EXPECT_EQ(w.current.hours, seconds.count() / 3600);
+        EXPECT_GT(w.current.hours, 0);
+        EXPECT_EQ(w.current.minutes, seconds.count() / 60 % 60);
+        EXPECT_FLOAT_EQ(OfflineRevenueWindow::BarValue(w.current, w.least, w.most), 1.0f);
+        eng().Quit();
+        EXPECT_EQ(eng().store().GetString("quit_time", ""), PackedDateTime::LocalNow(*clock).ToString());
+    }
+}
+
+TEST_F(OfflineRevenueTest, AClockSetBackDuringPlayNeitherStopsTheOffersNorStretchesDoubledIncome) {
+    struct Case {
+        const char* name;
+        std::chrono::system_clock::duration back;
+    };
+    for (const Case& c : {Case{"1 minute", 1min}, Case{"3 days", 72h}, Case{"2 years", Years(2)}}) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        CurrencyController::SetDoubleIncomeActive(false);
+        Launch(1);
+        Frame();
+        Frame(5min);  // the doubled-income offer, taken
+        ASSERT_EQ(view->offers.size(), 2u);
+        view->SendEnableDoubleIncome();
+        clock->Advance(-c.back);
+        Frame();
+        EXPECT_TRUE(CurrencyController::doubleIncomeActive());
+        Frame(5min);  // at most the boost's length, counted from the jump
+        EXPECT_FALSE(CurrencyController::doubleIncomeActive());
+        // The schedule starts again from the jump: the next offer within two offsets, then as usual.
+        ASSERT_EQ(view->offers.size(), 3u);
+        EXPECT_EQ(view->offers[2].rfind("amount ", 0), 0u);
+        Frame(5min);
+        EXPECT_EQ(view->offers.size(), 4u);
+    }
+}
+
+TEST_F(OfflineRevenueTest, AClockJumpingYearsForwardDuringPlayEndsDoubledIncomeAndOffersGoOn) {
+    Launch(1);
+    Frame();
+    Frame(5min);
+    ASSERT_EQ(view->offers.size(), 2u);
+    view->SendEnableDoubleIncome();
+    Frame(Years(3));
+    EXPECT_FALSE(CurrencyController::doubleIncomeActive());
+    EXPECT_EQ(view->offers.size(), 3u);
+    CurrencyController::PutCurrency(coins, ScalableCurrency(50.0f));
+    EXPECT_EQ(Coins(), "50");
+    Frame(5min);
+    EXPECT_EQ(view->offers.size(), 4u);
+    eng().Quit();
+    EXPECT_EQ(eng().store().GetString("quit_time", ""), PackedDateTime::LocalNow(*clock).ToString());
+}
+
 }  // namespace
 }  // namespace game
