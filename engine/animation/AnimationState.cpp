@@ -100,7 +100,11 @@ void AnimationState::ClearTracks() {
     Drain();
 }
 
-TrackEntry* AnimationState::GetCurrent(int track) const { return GetCurrentShared(track).get(); }
+// Asked every step by the characters: no shared copy (and its atomic count) for a look.
+TrackEntry* AnimationState::GetCurrent(int track) const {
+    if (track < 0 || static_cast<std::size_t>(track) >= _tracks.size()) return nullptr;
+    return _tracks[static_cast<std::size_t>(track)].current.get();
+}
 
 std::shared_ptr<TrackEntry> AnimationState::GetCurrentShared(int track) const {
     if (track < 0 || static_cast<std::size_t>(track) >= _tracks.size()) return nullptr;
@@ -139,7 +143,9 @@ void AnimationState::Update(float deltaSeconds) {
 
 void AnimationState::UpdateTrack(Track& track, double delta) {
     while (track.current) {
-        auto entry = track.current;
+        // Not a copy: the entry stays held by track.current until SetCurrent below, after its last use,
+        // and events queued for it hold their own share.
+        const std::shared_ptr<TrackEntry>& entry = track.current;
         const double scale = std::max(0.0f, entry->_timeScale);
         const double step = delta * scale;
         if (!track.queue.empty()) {
