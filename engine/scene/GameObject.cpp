@@ -174,7 +174,8 @@ struct Affine {
 };
 Affine LocalAffine(const Transform& t) {
     const float r = t.localRotation * std::numbers::pi_v<float> / 180.0f;
-    const float cs = std::cos(r), sn = std::sin(r);
+    // Placed objects are rarely rotated; cos and sin of zero are exactly 1 and that zero (sign kept).
+    const float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? r : std::sin(r);
     return {cs * t.localScale.x, sn * t.localScale.x, -sn * t.localScale.y,
             cs * t.localScale.y, t.localPosition.x,   t.localPosition.y};
 }
