@@ -73,10 +73,11 @@ for lang in en ru; do
     shot upgrades "$lang" "$(fresh)" 360 --level "Level 0" --autoplay --tap $UPGRADES
     shot boosters "$lang" "$(fresh)" 400 --level "Level 0" --autoplay --tap $BOOSTERS
 
-    # Back after two hours: the save's time of leaving is the end of the virtual play.
+    # Back after two hours: the save's time of leaving is the end of the virtual play, ten
+    # minutes ahead of the wall clock, so the clock moves on two hours and ten minutes.
     store=$(fresh)
     play "$store" 600 --level "Level 0" >/dev/null
-    shot offline "$lang" "$store" 1 --level "Level 0" --away 7200
+    shot offline "$lang" "$store" 1 --level "Level 0" --away 7800
 
     store=$(fresh)
     play "$store" 14400 >/dev/null
