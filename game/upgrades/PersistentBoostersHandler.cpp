@@ -276,7 +276,9 @@ void PersistentBoostersHandler::ReleaseUIProvider(const PersistentBoosterUIProvi
 }
 
 void PersistentBoostersHandler::HoldUIProviders(PersistentBoostersHandler* holder) {
-    for (PersistentBoosterUIProvider* card : _uiProviders) card->_holder = holder;
+    // A scene refused while its references were resolved drops this handler with holes in the list.
+    for (PersistentBoosterUIProvider* card : _uiProviders)
+        if (card) card->_holder = holder;
 }
 
 PersistentBoostersHandler::~PersistentBoostersHandler() { HoldUIProviders(nullptr); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneSerializer.h"
 #include "game/app/MovingOutWindow.h"
 #include "game/app/SceneController.h"
 #include "game/core/orders/TaskManager.h"
@@ -454,4 +458,32 @@ TEST(PersistentBoostersSceneTest, TheHandlerSurvivesLevelLoadsWithItsLevels) {
     EXPECT_EQ(PersistentBoostersHandler::FindBooster("tip")->currLevel(), 2);
 }
 
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A scene whose card list names an object that holds no card is refused with the field named;
+// the handler already built when the reference fails is dropped with a hole in its list, which
+// it must not touch.
+TEST(PersistentBoostersHandlerSceneTest, ARefusedCardReferenceLeavesAHandlerThatDropsCleanly) {
+    const nlohmann::json document = nlohmann::json::parse(R"({
+      "scene": "Holes",
+      "objects": [
+        { "id": 1, "name": "Not a card" },
+        { "id": 2, "name": "Boosters", "components": [ { "type": "PersistentBoostersHandler", "fields": {
+            "_uiProviders": [ { "ref": 1, "component": "PersistentBoosterUIProvider" } ] } } ] }
+      ]
+    })");
+    engine::Engine eng;
+    try {
+        engine::Scene scene(eng, "Holes");
+        engine::SceneSerializer::Read(eng, scene, document, "holes.json");
+        ADD_FAILURE() << "the reference to an object without a card was read";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("_uiProviders[0]"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
 }  // namespace game
