@@ -32,6 +32,14 @@ char* WriteWholeNumber(char* out, char* end, double value) {
 // Longest spelling of an int64 order.
 constexpr int kMaxOrderLetters = 14;
 
+// The order of "zzzzzzzzzzzzz", the longest suffix a text may hold.
+constexpr std::int64_t LargestOrder() {
+    std::int64_t order = 0;
+    for (std::size_t i = 0; i < ScalableCurrency::kMaxSuffixLength; ++i) order = order * 26 + 26;
+    return order;
+}
+constexpr std::int64_t kLargestOrder = LargestOrder();
+
 // Spells an order as its suffix: odometer digits a..z without a zero, so one is taken off
 // before each digit.
 char* WriteSuffix(char* out, std::int64_t order) {
@@ -266,13 +274,25 @@ std::optional<ScalableCurrency> ScalableCurrency::ParseText(std::string_view tex
     std::replace(number.begin(), number.end(), ',', '.');
     const char* first = number.data();
     const char* last = first + number.size();
+    std::optional<ScalableCurrency> value;
     float mantissa = 0.0f;
-    if (ReadNumber(first, last, mantissa)) return Normalized(negative ? -mantissa : mantissa, *order);
-    // Beyond the float range: read it as a double so that normalising can scale it down.
     double wide = 0.0;
-    if (ReadNumber(first, last, wide)) return FromDouble(negative ? -wide : wide, *order);
-    *error = "the number is out of range";
-    return std::nullopt;
+    if (ReadNumber(first, last, mantissa)) {
+        value = Normalized(negative ? -mantissa : mantissa, *order);
+    } else if (ReadNumber(first, last, wide)) {
+        // Beyond the float range: read it as a double so that normalising can scale it down.
+        value = FromDouble(negative ? -wide : wide, *order);
+    } else {
+        *error = "the number is out of range";
+        return std::nullopt;
+    }
+    // "1000zzzzzzzzzzzzz" normalises to a suffix of 14 letters, which no text may hold: an amount
+    // that could not be read back once written is refused here.
+    if (value->_order > kLargestOrder) {
+        *error = "the amount is beyond the largest suffix";
+        return std::nullopt;
+    }
+    return value;
 }
 
 ScalableCurrency ScalableCurrency::Parse(std::string_view text) {

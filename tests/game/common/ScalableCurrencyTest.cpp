@@ -405,3 +405,19 @@ TEST_F(ScalableCurrencyTest, DefaultAndZeroAreTheSameEmptyAmount) {
 }
 
 }  // namespace
+
+namespace game {
+namespace {
+
+// An amount whose suffix grows past 13 letters when normalised would be written as a text no
+// read accepts; it is refused when read, and the longest suffix that stays readable still reads.
+TEST(ScalableCurrencyReadBackTest, AnAmountBeyondTheLongestSuffixIsRefused) {
+    EXPECT_FALSE(ScalableCurrency::TryParse("1000zzzzzzzzzzzzz").has_value());
+    EXPECT_THROW(ScalableCurrency::Parse("1000zzzzzzzzzzzzz"), ScalableCurrency::FormatException);
+    const auto largest = ScalableCurrency::TryParse("999zzzzzzzzzzzzz");
+    ASSERT_TRUE(largest.has_value());
+    EXPECT_TRUE(ScalableCurrency::TryParse(largest->ToString()).has_value()) << largest->ToString();
+}
+
+}  // namespace
+}  // namespace game
