@@ -9,6 +9,7 @@ authoring tool (bistro_author bake / sort), so no distance or depth is computed 
     build/debug/bistro_author "assets/scenes/Level 0.json" bake
     build/debug/bistro_author "assets/scenes/Level 0.json" sort
 """
+import importlib
 import json
 import sys
 from pathlib import Path
@@ -415,6 +416,10 @@ def build(level_name):
     income_ui(s, hud)
     affectors_ui(s, hud)
     boosters_ui.boosters_window(s, hud)
+    extend_with_parts(s, {"level": level_name, "plan": plan, "hud": hud, "camera": camera, "systems": systems,
+                          "currency": currency, "settings": settings, "input": input_handler, "sorter": sorter,
+                          "sortables": sortables, "factories": factories, "workers": workers, "clients": clients,
+                          "task_manager": hub, "moving_out_window": window})
 
     s.obj(sorter)["components"][0]["fields"]["_sortables"] = [ref(x, "ZSortable") for x in sortables]
     return s
@@ -845,6 +850,13 @@ def coins_flight(s, hud, clients, camera):
     children = s.obj(hud["hud"])["children"]
     children.insert(children.index(top) + 1, layer)
     return layer
+
+
+def extend_with_parts(s, context):
+    """Each tools/levels/part_*.py adds its own piece of the screen through extend(scene, context),
+    in file-name order, so a new piece needs no edit here."""
+    for path in sorted(Path(__file__).resolve().parent.glob("part_*.py")):
+        importlib.import_module(path.stem).extend(s, context)
 
 
 def main():
