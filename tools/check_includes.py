@@ -4,8 +4,8 @@
 Usage: tools/check_includes.py [--why] [repository root]
 --why prints, for every folder-to-folder edge, the files that make it.
 
-Besides cycles it fails on two layer breaks: game/common includes another game folder, or a logic
-folder includes the shell (app) or the views (ui).
+Besides cycles it fails on three layer breaks: game/common includes another game folder, a logic
+folder includes the shell (app) or the views (ui), or any folder includes the tutorial.
 """
 import os
 import re
@@ -86,6 +86,8 @@ def main(argv):
     breaks = [("common", target) for target in sorted(graph.get("common", {}))]
     # Logic tells its views through interfaces and events in common, never by name.
     breaks += [(f, t) for f in LOGIC for t in SHELL_AND_VIEWS if t in graph.get(f, {})]
+    # The tutorial follows the game from above; what must know its step reads game/common.
+    breaks += [(f, "tutorial") for f in sorted(graph) if "tutorial" in graph.get(f, {})]
     for folder, target in breaks:
         print(f"layer break: {folder} includes {target}")
     return 1 if found or breaks else 0
