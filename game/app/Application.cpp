@@ -27,6 +27,7 @@
 #include "game/app/Autoplayer.h"
 #include "game/app/SaveTransfer.h"
 #include "game/app/SavedGameCheck.h"
+#include "game/app/SimulatorReport.h"
 #include "game/common/ScalableCurrency.h"
 #include "game/economy/CurrencyController.h"
 #include "game/ui/GameArt.h"
@@ -45,6 +46,10 @@ std::string FormatNumber(double value) {
     if (text.ends_with(".00")) text.resize(text.size() - 3);
     return text;
 }
+// A check-in lasts a minute at most, and half the time between check-ins when they come
+// oftener; the longest time between check-ins accepted is a day.
+constexpr double kCheckInVisitSeconds = 60.0;
+constexpr double kMaxCheckInMinutes = 24.0 * 60.0;
 // The longest --seconds accepted: about 32 years of game time, so that the count of fixed
 // steps stays far inside 64 bits.
 constexpr double kMaxSeconds = 1e9;
@@ -98,7 +103,8 @@ const char* ApplicationOptions::Usage() {
     return "usage: bistro [--headless] [--seconds N] [--store FILE] [--level NAME] [--autoplay]\n"
            "              [--screenshot FILE.png [--show OBJECT]... [--tap X,Y]...] [--lang en|ru]\n"
            "              [--export-save | --import-save TEXT]\n"
-           "              [--exit-after-first-frame] [--away SECONDS]\n";
+           "              [--exit-after-first-frame] [--away SECONDS]\n"
+           "              [--report DIR] [--check-in MINUTES]   (with --headless --autoplay)\n";
 }
 
 ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& args) {
@@ -133,6 +139,18 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
             if (*s > kMaxSeconds)
                 throw std::invalid_argument("--away is at most " + FormatNumber(kMaxSeconds) + ", not '" + v + "'");
             o.away = *s;
+        } else if (a == "--report") {
+            const std::string& v = value();
+            if (v.empty() || v.find('\0') != std::string::npos)
+                throw std::invalid_argument("--report needs the name of a folder");
+            o.report = v;
+        } else if (a == "--check-in") {
+            const std::string& v = value();
+            const auto m = ParseNumber(v);
+            if (!m || *m < 0.1 || *m > kMaxCheckInMinutes)
+                throw std::invalid_argument("--check-in needs a number of minutes from 0.1 to " +
+                                            FormatNumber(kMaxCheckInMinutes) + ", not '" + v + "'");
+            o.checkInMinutes = *m;
         } else if (a == "--export-save") o.exportSave = true;
         else if (a == "--import-save") o.importSave = value();
         else if (a == "--level") o.level = value();
@@ -146,6 +164,8 @@ ApplicationOptions ApplicationOptions::Parse(const std::vector<std::string>& arg
         } else throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (o.exportSave && o.importSave) throw std::invalid_argument("--export-save and --import-save go one at a time");
+    if ((o.report || o.checkInMinutes) && (!o.headless || !o.autoplay || o.screenshot))
+        throw std::invalid_argument("--report and --check-in go with --headless --autoplay, without --screenshot");
     return o;
 }
 
@@ -185,7 +205,8 @@ void Application::CreateEngine() {
         std::chrono::duration<double>(_options.away.value_or(0.0)));
     // Screenshots and the offscreen demo play virtual time too: the device clock moves with it.
     if (_options.headless || _options.screenshot || _offscreen)
-        services.clock = std::make_unique<engine::VirtualClock>(std::chrono::system_clock::now() + away);
+        services.clock = std::make_unique<engine::VirtualClock>(_resumeAt ? *_resumeAt
+                                                                          : std::chrono::system_clock::now() + away);
     else if (_options.away) services.clock = std::make_unique<engine::ShiftedClock>(away);
     if (!services.clock) services.clock = std::make_unique<engine::SystemClock>();
     services.resources = std::make_unique<engine::ResourceStore>(engine::ResourceStore::DefaultRoot());
@@ -224,15 +245,74 @@ void Application::RunVirtual(double seconds) {
     for (long long i = 0; i < frames && !_engine->quitRequested() && _engine->fatalError().empty(); ++i) {
         _engine->Tick(frame);
         if (clock) clock->Advance(std::chrono::duration<double>(frame));
+        if (_report) _report->AfterStep(frame);
     }
 }
 
 int Application::RunHeadless() {
+    if (_options.checkInMinutes) return RunCheckIns();
     RunVirtual(_options.seconds.value_or(60.0));
     return 0;
 }
 
+int Application::RunCheckIns() {
+    const double total = _options.seconds.value_or(60.0);
+    const double period = *_options.checkInMinutes * 60.0;
+    const double visit = std::min(kCheckInVisitSeconds, period / 2.0);
+    // Every launch after the first goes to the saved restaurant through the loading screen.
+    _options.level.reset();
+    for (double played = 0;;) {
+        const double stay = std::min(visit, total - played);
+        RunVirtual(stay);
+        played += stay;
+        if (played >= total - 1e-9 || !_engine->fatalError().empty()) return 0;
+        const double away = period - visit;
+        // The run ends while the player is away: the game stays as the last visit left it.
+        if (played + away >= total - 1e-9) {
+            if (_report) _report->Away(total - played);
+            return 0;
+        }
+        // The player closes the game (the quit time is saved) and opens it again later: the
+        // saved quit time pays the offline revenue on that launch, as it would on a phone.
+        const auto* clock = dynamic_cast<const engine::VirtualClock*>(&_engine->clock());
+        const auto now = clock ? clock->UtcNow() : std::chrono::system_clock::now();
+        _engine->Quit();
+        if (_report) _report->Detach();
+        _engine.reset();
+        _backups.reset();
+        _resumeAt = now + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                              std::chrono::duration<double>(away));
+        if (_report) _report->Away(away);
+        played += away;
+        try {
+            Launch();
+        } catch (const std::exception& e) {
+            // As at the first launch: the save cannot be opened, or the first scene not loaded.
+            engine::Log::Error(std::string("The game cannot start again after time away. ") + e.what());
+            return kExitCannotStart;
+        }
+    }
+}
+
 void Application::RenderFrame() { engine::SceneRenderer::RenderFrame(*_engine, *_graphics); }
+
+void Application::Launch() {
+    CreateEngine();
+    _engine->setGraphics(_graphics.get());
+    _engine->setAudio(_audio.get());
+    if (_report) _report->Attach(*_engine);
+    // The publisher kit comes up once at launch, before any scene.
+    AnalyticsKit::StartUp(*_engine).SetReportFolder(_storeFolder);
+    // Backups every few minutes of play, in every run that saves.
+    BackupSchedule::StartUp(*_engine);
+    if (_options.autoplay) {
+        // The scripted player outlives restaurant scenes, as a person does.
+        engine::GameObject& player = _engine->CreateObject("Autoplayer");
+        player.AddComponent<Autoplayer>();
+        _engine->DontDestroyOnLoad(player);
+    }
+    LoadFirstScene();
+}
 
 int Application::RenderScreenshot() {
     RunVirtual(_options.seconds.value_or(0.0));
@@ -375,20 +455,8 @@ int Application::Run() {
         // and no clip is synthesised (it would slow the start of every headless run).
         if (!_options.headless && !screenshot && !_offscreen)
             _audio = std::make_unique<engine::Audio>(true, GameAudio::Clips());
-        CreateEngine();
-        _engine->setGraphics(_graphics.get());
-        _engine->setAudio(_audio.get());
-        // The publisher kit comes up once at launch, before any scene.
-        AnalyticsKit::StartUp(*_engine).SetReportFolder(_storeFolder);
-        // Backups every few minutes of play, in every run that saves.
-        BackupSchedule::StartUp(*_engine);
-        if (_options.autoplay) {
-            // The scripted player outlives restaurant scenes, as a person does.
-            engine::GameObject& player = _engine->CreateObject("Autoplayer");
-            player.AddComponent<Autoplayer>();
-            _engine->DontDestroyOnLoad(player);
-        }
-        LoadFirstScene();
+        if (_options.report) _report = std::make_unique<SimulatorReport>(*_options.report);
+        Launch();
     } catch (const engine::StoreUnavailableError& e) {
         // The save is left as it is; a player who started from a launcher sees no terminal.
         engine::Log::Error(std::string("The game cannot start. ") + e.what());
@@ -404,12 +472,22 @@ int Application::Run() {
         else if (_offscreen) code = RunOffscreen();
         else if (_options.headless) code = RunHeadless();
         else code = RunWindowed();
+        if (!_engine) return code;  // a check-in could not start the game again
         if (!_engine->fatalError().empty()) {
             engine::Log::Error("The game could not go on: " + _engine->fatalError());
             if (code == 0) code = kExitLevelNotLoaded;
         }
         PrintSummary();
         _engine->Quit();
+        if (_report) {
+            _report->Detach();
+            try {
+                _report->Write();
+            } catch (const std::exception& e) {
+                engine::Log::Error(e.what());
+                if (code == 0) code = kExitCannotStart;
+            }
+        }
     } catch (const std::exception& e) {
         return StopOnError(e);
     }

@@ -21,6 +21,8 @@ class StoreBackups;
 
 namespace game {
 
+class SimulatorReport;
+
 struct ApplicationOptions {
     bool headless = false;
     bool autoplay = false;
@@ -36,6 +38,8 @@ struct ApplicationOptions {
     bool exportSave = false;                    // print the save as one line of text and quit
     std::optional<std::string> importSave;      // replace the save by this text (a backup is kept) and quit
     bool help = false;
+    std::optional<std::string> report;   // headless autoplay: write the simulator's CSV files into this folder
+    std::optional<double> checkInMinutes;  // headless autoplay: the player looks in this often and is away between
 
     // Throws std::invalid_argument with a message for the user on a bad command line.
     static ApplicationOptions Parse(const std::vector<std::string>& args);
@@ -63,6 +67,11 @@ public:
 
 private:
     void CreateEngine();
+    // Makes the engine with its services, the publisher kit, the backups and the autoplayer,
+    // and loads the first scene.
+    void Launch();
+    // --check-in: a short visit, then the game closes and the player is away until the next one.
+    int RunCheckIns();
     void LoadFirstScene();
     // Fixed frames of one fixed step each, in virtual time, as fast as the machine allows.
     void RunVirtual(double seconds);
@@ -89,6 +98,9 @@ private:
     // The save's backups; the engine reaches them, so they outlive it.
     std::unique_ptr<engine::StoreBackups> _backups;
     std::unique_ptr<engine::Engine> _engine;
+    std::unique_ptr<SimulatorReport> _report;
+    // A launch after time away starts its virtual clock here instead of at the system's time.
+    std::optional<std::chrono::system_clock::time_point> _resumeAt;
 };
 
 }  // namespace game
