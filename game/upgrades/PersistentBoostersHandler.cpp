@@ -276,9 +276,12 @@ void PersistentBoostersHandler::ReleaseUIProvider(const PersistentBoosterUIProvi
 }
 
 void PersistentBoostersHandler::HoldUIProviders(PersistentBoostersHandler* holder) {
-    // A scene refused while its references were resolved drops this handler with holes in the list.
+    // Until the list is held its cards do not know of it and may be gone: a scene refused after
+    // its references were resolved destroys them first, or leaves holes in the list.
+    if (!holder && !_holding) return;
     for (PersistentBoosterUIProvider* card : _uiProviders)
         if (card) card->_holder = holder;
+    _holding = holder != nullptr;
 }
 
 PersistentBoostersHandler::~PersistentBoostersHandler() { HoldUIProviders(nullptr); }

@@ -134,6 +134,7 @@ private:
     std::vector<PersistentBoosterUIProvider*> _uiProviders;
     engine::SkeletonAnimation* _push = nullptr;  // optional attention pointer
     bool _live = false;                          // false for an inert second copy
+    bool _holding = false;                       // the cards in _uiProviders point back here
     bool _initialized = false;
     std::vector<engine::Subscription> _subscriptions;
 };

@@ -485,5 +485,29 @@ TEST(PersistentBoostersHandlerSceneTest, ARefusedCardReferenceLeavesAHandlerThat
     }
 }
 
+// The same refusal one entry later: the first card was resolved and is destroyed with the scene
+// before the handler, which never held its list and so must not write into it (caught by the
+// sanitizers, not by an assertion).
+TEST(PersistentBoostersHandlerSceneTest, ARefusedSceneDropsResolvedCardsBeforeTheHandlerCleanly) {
+    const nlohmann::json document = nlohmann::json::parse(R"({
+      "scene": "Gone",
+      "objects": [
+        { "id": 1, "name": "Boosters", "components": [ { "type": "PersistentBoostersHandler", "fields": {
+            "_uiProviders": [ { "ref": 2, "component": "PersistentBoosterCard" },
+                              { "ref": 3, "component": "PersistentBoosterCard" } ] } } ] },
+        { "id": 2, "name": "Card", "components": [ { "type": "PersistentBoosterCard" } ] },
+        { "id": 3, "name": "Not a card" }
+      ]
+    })");
+    engine::Engine eng;
+    try {
+        engine::Scene scene(eng, "Gone");
+        engine::SceneSerializer::Read(eng, scene, document, "gone.json");
+        ADD_FAILURE() << "the reference to an object without a card was read";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("_uiProviders[1]"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace game
