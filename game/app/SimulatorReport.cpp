@@ -29,8 +29,9 @@ double ToDouble(const ScalableCurrency& amount) {
 }
 
 std::string Number(double value) {
+    // Ten digits: an amount's float mantissa has about seven, and sums of them stay exact.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.6g", value);
+    std::snprintf(buffer, sizeof buffer, "%.10g", value);
     return buffer;
 }
 

@@ -32,7 +32,8 @@ TEST(AutoplayerAffectorsTest, BuysTheCheapestUpgradesFirstAndCountsThem) {
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(SummaryValue(player, "affectors bought"), "0/7");
 
-    eng.RunFor(600.0, 0.02f);
+    // Three minutes: some of them bought, not all.
+    eng.RunFor(180.0, 0.02f);
     ASSERT_EQ(eng.activeScene().name(), "Level 0");
     const int bought = handler->boughtCount();
     EXPECT_GT(bought, 0);

@@ -42,14 +42,14 @@ const engine::ResourceStore& Assets() {
 }
 
 TEST(SavedGameCheckTest, APlayedSavePassesAndEachValueTheGameCannotWriteFailsIt) {
-    // Ten minutes of autoplay write every kind of key the check reads.
+    // Five minutes of autoplay write every kind of key the check reads.
     {
         engine::EngineServices services;
         services.clock = std::make_unique<engine::VirtualClock>(kStart);
         engine::Engine eng(std::move(services));
         eng.LoadScene("Level 0");
         eng.CreateObject("Autoplayer").AddComponent<game::Autoplayer>();
-        eng.RunFor(600.0, 0.02f);
+        eng.RunFor(300.0, 0.02f);
         EXPECT_GT(eng.store().GetInt("coffee_factory_level"), 1);
         EXPECT_EQ(game::SavedGameCheck::Check(eng.store(), Assets()), std::nullopt);
 

@@ -63,13 +63,15 @@ protected:
         engine::LogCapture log;
         return Application(ApplicationOptions::Parse(args)).Run();
     }
-    // Every row: the restaurant's balance is its start, plus what was earned, less what was spent.
+    // Every row: the restaurant's balance is its start, plus what was earned, less what was spent
+    // (amounts are floats of about seven digits).
     static void ExpectCoinsAddUp(const Csv& timeline) {
         ASSERT_FALSE(timeline.rows.empty());
         for (std::size_t i = 0; i < timeline.rows.size(); ++i) {
             const double expected =
                 timeline.Number(i, "coins_at_start") + timeline.Number(i, "earned") - timeline.Number(i, "spent");
-            EXPECT_NEAR(timeline.Number(i, "coins"), expected, 1e-4 * std::max(1.0, std::abs(expected)))
+            const double scale = std::max(1.0, timeline.Number(i, "earned") + timeline.Number(i, "spent"));
+            EXPECT_NEAR(timeline.Number(i, "coins"), expected, 1e-5 * scale)
                 << "at " << timeline.rows[i].at("time");
         }
     }
@@ -108,7 +110,7 @@ TEST_F(SimulatorReportTest, AGreedyRunWritesItsTimelinePurchasesAndRestaurant) {
         if (purchases.rows[i].at("currency") == "coins" && purchases.Number(i, "time") <= lastRow)
             coinsPaid += purchases.Number(i, "price");
     }
-    EXPECT_NEAR(timeline.Number(timeline.rows.size() - 1, "spent"), coinsPaid, 1e-6);
+    EXPECT_NEAR(timeline.Number(timeline.rows.size() - 1, "spent"), coinsPaid, 1e-5 * coinsPaid);
 
     ASSERT_EQ(restaurants.rows.size(), 1u);
     EXPECT_EQ(restaurants.rows[0].at("scene"), "Level 0");
