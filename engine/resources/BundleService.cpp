@@ -19,7 +19,11 @@ BundleLoad BundleService::Load(std::string_view address, unsigned version) const
         std::error_code error;
         if (!std::filesystem::is_regular_file(manifest, error))
             return {nullptr, quoted + "no bundle at " + manifest.parent_path().string()};
-        return {std::make_shared<ContentBundle>(std::string(address), version, manifest.parent_path()), {}};
+        auto bundle = std::make_shared<ContentBundle>(std::string(address), version, manifest.parent_path());
+        if (version != 0 && bundle->packedVersion() && *bundle->packedVersion() != version)
+            return {nullptr, quoted + "holds version " + std::to_string(*bundle->packedVersion()) + ", version " +
+                                 std::to_string(version) + " is needed"};
+        return {std::move(bundle), {}};
     } catch (const ResourceError& e) {
         std::string why = e.what();
         // Errors from the bundle itself already name it.

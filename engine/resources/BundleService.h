@@ -33,7 +33,8 @@ public:
 
     // Reads the bundle at `address` (<root>/<address>/bundle.json). Never throws: an address
     // that is empty, remote, absolute, holds "..", escapes the root through a link, or names
-    // no readable bundle comes back as an error text naming it.
+    // no readable bundle comes back as an error text naming it. A version other than 0 must
+    // be the one a packed bundle states.
     BundleLoad Load(std::string_view address, unsigned version) const;
 
 private:

@@ -3,6 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -42,6 +46,49 @@ ContentBundle::ContentBundle(std::string address, unsigned version, const std::f
         if (HasScene(name)) Fail(where + ": a second scene named \"" + name + "\"");
         _scenePaths.push_back(path);
     }
+    ReadPackedFiles(*doc);
+}
+
+void ContentBundle::ReadPackedFiles(const nlohmann::json& doc) {
+    const std::string manifest = std::string(kManifestName) + std::string(kJson);
+    if (const auto version = doc.find("version"); version != doc.end()) {
+        if (!version->is_number_unsigned() || version->get<std::uint64_t>() > 0xFFFFFFFFu)
+            Fail(manifest + ": version: expected a whole number from 0");
+        _packedVersion = version->get<unsigned>();
+    }
+    const auto files = doc.find("files");
+    if (files == doc.end()) return;
+    if (!files->is_array()) Fail(manifest + ": \"files\": expected a list");
+    for (std::size_t i = 0; i < files->size(); ++i) {
+        const std::string where = manifest + ": files[" + std::to_string(i) + "]";
+        const nlohmann::json& entry = (*files)[i];
+        if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string() || !entry.contains("size") ||
+            !entry["size"].is_number_unsigned() || !entry.contains("fnv1a64") || !entry["fnv1a64"].is_string())
+            Fail(where + ": expected { \"path\", \"size\", \"fnv1a64\" }");
+        const std::string path = entry["path"].get<std::string>();
+        std::filesystem::path file;
+        try {
+            file = _files->Resolve(path, "");
+        } catch (const ResourceError& e) {
+            Fail(where + ": " + e.what());
+        }
+        std::ifstream in(file, std::ios::binary);
+        if (!in) Fail(where + ": \"" + path + "\" is missing from the bundle");
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.size() != entry["size"].get<std::uint64_t>() || Checksum(bytes) != entry["fnv1a64"].get<std::string>())
+            Fail(where + ": \"" + path + "\" is damaged: its size or checksum is not the packed one");
+    }
+}
+
+std::string ContentBundle::Checksum(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 std::string ContentBundle::SceneNameOf(std::string_view scenePath) {

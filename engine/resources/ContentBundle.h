@@ -5,6 +5,11 @@
 // A scene is named by its file name without folders and extension ("Level 1"). Every file of
 // a bundle lies inside the bundle's folder; paths from the manifest or from callers never
 // reach outside it.
+//
+// A packed bundle (ContentBundleWriter) also states its version and the size and checksum of
+// each of its files, which are checked when it is read, so a damaged copy is refused:
+//   { "version": 3, "scenes": [...], "files": [ { "path": "scenes/Level 1.json", "size": 812,
+//     "fnv1a64": "9f1c0a7d3e5b2468" } ] }
 #include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
@@ -24,11 +29,15 @@ public:
 
     // Reads the manifest in `folder`. Throws ResourceError naming the manifest and the entry
     // for a manifest that is missing, malformed, lists no scenes, names a scene twice, or
-    // lists a file that is missing or outside the folder.
+    // lists a file that is missing or outside the folder, or whose size or checksum differs.
     ContentBundle(std::string address, unsigned version, const std::filesystem::path& folder);
 
     const std::string& address() const { return _address; }
     unsigned version() const { return _version; }
+    // The version the manifest states; nothing for a manifest without one.
+    std::optional<unsigned> packedVersion() const { return _packedVersion; }
+    // The checksum a manifest gives for a file's bytes: 64-bit FNV-1a, 16 hex digits.
+    static std::string Checksum(std::string_view bytes);
     const std::filesystem::path& folder() const { return _folder; }
     // The scene files as the manifest lists them, relative to the folder.
     const std::vector<std::string>& scenePaths() const { return _scenePaths; }
@@ -56,12 +65,14 @@ private:
     ResourceStore& Files();
     const std::string& PathOf(std::string_view sceneName) const;
     [[noreturn]] void Fail(std::string_view what) const;
+    void ReadPackedFiles(const nlohmann::json& manifest);
 
     std::string _address;
     unsigned _version;
     std::filesystem::path _folder;
     std::optional<ResourceStore> _files;  // confined to the folder
     std::vector<std::string> _scenePaths;
+    std::optional<unsigned> _packedVersion;
 };
 
 }  // namespace engine

@@ -145,6 +145,39 @@ void Loading::ResetProcessState() {
     installationTime->reset();
     _scenesDictionary->reset();
     _lastAssetBundle->reset();
+    _scenesTable->reset();
+}
+
+void Loading::UseScenesTable(std::shared_ptr<const SceneLoadingData> table) {
+    _scenesDictionary = table ? table->GetDictionary() : SceneLoadingData::Dictionary{};
+    _scenesTable = std::move(table);
+}
+
+std::string Loading::AddressOf(std::string_view sceneName) {
+    if (!_scenesDictionary.Get()) return std::string(sceneName);
+    for (const auto& [category, scenes] : *_scenesDictionary.Get()) {
+        const auto item = scenes.find(sceneName);
+        if (item != scenes.end() && !IsBlank(item->second)) return category + "/" + std::string(sceneName);
+    }
+    return std::string(sceneName);
+}
+
+std::string Loading::CheckBundleScene(engine::Engine& engine, std::string_view address) {
+    const std::vector<std::string> parts = Split(address, '/');
+    const std::optional<std::string> url = BundleURLOf(parts);
+    if (!url) return {};
+    const unsigned version = _scenesTable.Get() ? _scenesTable.Get()->VersionOf(parts[0], parts[1]) : 0;
+    const engine::BundleService bundles(engine::BundleService::RootFor(engine.resources()));
+    engine::BundleLoad load = bundles.Load(PlatformBundleURL(*url), version);
+    if (!load.bundle) return load.error;
+    try {
+        // The scene the loading screen would build: the bundle's first.
+        load.bundle->LoadAsset(engine::ContentBundle::SceneNameOf(load.bundle->scenePaths().front()),
+                               engine::ContentBundle::AssetType::Scene);
+    } catch (const engine::ResourceError& error) {
+        return error.what();
+    }
+    return {};
 }
 
 // ---- addresses -------------------------------------------------------------------------
@@ -195,7 +228,7 @@ void Loading::Start() {
             engine::Log::Warning("Loading on '" + gameObject().name() +
                                  "': no scene address table (_sceneLoadingData); "
                                  "every scene loads from the game itself");
-        _scenesDictionary = _sceneLoadingData ? _sceneLoadingData->GetDictionary() : SceneLoadingData::Dictionary{};
+        UseScenesTable(_sceneLoadingData);
     }
     StartRoutine(LoadSceneAsync(_sceneToLoad.Get()));
 }
@@ -218,7 +251,8 @@ engine::Routine Loading::LoadSceneAsync(std::string sceneName) {
     const std::vector<std::string> parts = Split(sceneName, '/');
     std::shared_ptr<engine::ContentBundle> bundle;
     if (const std::optional<std::string> url = BundleURLOf(parts)) {
-        AssetBundleLoadingProvider loader(*this, PlatformBundleURL(*url), 0, Bundles());
+        const unsigned version = _scenesTable.Get() ? _scenesTable.Get()->VersionOf(parts[0], parts[1]) : 0;
+        AssetBundleLoadingProvider loader(*this, PlatformBundleURL(*url), version, Bundles());
         const engine::Task<std::shared_ptr<engine::ContentBundle>> request =
             loader.LoadAssetBundleTask(sceneName, engine::ContentBundle::AssetType::Scene, false);
         while (!request.IsCompleted()) co_await engine::NextFrame{};

@@ -31,6 +31,7 @@
 #include "game/app/SceneLoadingData.h"
 
 namespace engine {
+class Engine;
 class KeyValueStore;
 class Slider;
 class Text;
@@ -73,6 +74,17 @@ public:
     static const std::shared_ptr<engine::ContentBundle>& lastAssetBundle() { return _lastAssetBundle.Get(); }
     // Back to the state of a new process (tests).
     static void ResetProcessState();
+    // Builds the address table of this process from `table` (null: an empty one), as the first
+    // loading screen does.
+    static void UseScenesTable(std::shared_ptr<const SceneLoadingData> table);
+
+    // The address the loading screen loads a restaurant scene by: "category/scene" when the
+    // address table lists the scene with a bundle, else the scene name itself.
+    static std::string AddressOf(std::string_view sceneName);
+    // Whether the restaurant at `address` can come up: "" for a plain scene and for a bundle
+    // scene whose bundle is there, whole, of the listed version and holding a readable scene;
+    // else the reason. Moving out asks first, so a missing bundle keeps the player where they are.
+    static std::string CheckBundleScene(engine::Engine& engine, std::string_view address);
 
     // Reads the saved state and reports the start of play to the kit. Run when the screen starts.
     void Load();
@@ -118,6 +130,8 @@ private:
     static inline engine::SessionValue<std::string> _sceneToLoad;
     static inline engine::SessionValue<std::optional<SceneLoadingData::Dictionary>> _scenesDictionary;
     static inline engine::SessionValue<std::shared_ptr<engine::ContentBundle>> _lastAssetBundle;
+    // The table the dictionary was built from, for the bundles' versions.
+    static inline engine::SessionValue<std::shared_ptr<const SceneLoadingData>> _scenesTable;
 
     std::shared_ptr<const SceneLoadingData> _sceneLoadingData;
     engine::Slider* _loadingBar = nullptr;

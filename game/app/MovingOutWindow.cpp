@@ -10,6 +10,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/app/AnalyticsKit.h"
 #include "game/app/AnalyticsManager.h"
+#include "game/app/Loading.h"
 #include "game/app/SceneController.h"
 #include "game/common/PlayerAction.h"
 #include "game/config/ConfigSetter.h"
@@ -67,7 +68,11 @@ void MovingOutWindow::Localize() {
     if (_newBranchName) _newBranchName->setText(LocalizationManager::GetLocalized(newBranch));
     if (_newBranchImage) _newBranchImage->setSprite(sprites + "/" + newBranch);
 
-    if (_goalText) _goalText->setText(GoalText(LocalizationManager::GetLocalized(_goalTextLocalizationId), _maxLevel));
+    if (!_goalText) return;
+    if (HasNextRestaurant())
+        _goalText->setText(GoalText(LocalizationManager::GetLocalized(_goalTextLocalizationId), _maxLevel));
+    else
+        _goalText->setText(LocalizationManager::GetLocalized(_gameCompleteLocalizationId));
 }
 
 void MovingOutWindow::Expanse() {
@@ -81,6 +86,15 @@ void MovingOutWindow::Expanse() {
     const std::string& level = engine().activeScene().name();
     if (!SceneController::NextLevelName(level)) {
         engine::Log::Error("MovingOutWindow: \"" + level + "\" is no level scene; there is no next level to move to");
+        return;
+    }
+    // A restaurant from a content bundle that is missing or damaged cannot be moved to: the
+    // player would lose this one's state and be stuck on the loading screen.
+    const std::string address = Loading::AddressOf(*SceneController::NextLevelName(level));
+    if (const std::string problem = Loading::CheckBundleScene(engine(), address); !problem.empty()) {
+        engine::Log::Error("MovingOutWindow: the next restaurant \"" + address + "\" cannot be loaded (" + problem +
+                           "); the player stays in \"" + level + "\"");
+        if (_goalText) _goalText->setText(LocalizationManager::GetLocalized(_nextUnavailableLocalizationId));
         return;
     }
     engine::Log::Info("Vorrel.OnGameFinished");

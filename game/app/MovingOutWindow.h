@@ -6,9 +6,13 @@
 // Three states: locked after Initialize (button not interactable, the opening button's sprite
 // 0), ready after EnableExpansionButton when there is a next restaurant (interactable, sprite
 // 1), and spent after Expanse (hidden while the level is replaced). The last restaurant, whose
-// next name is empty, shows "unknown_restaurant" and never becomes ready.
+// next name is empty, shows "unknown_restaurant", says the game is complete in place of the
+// goal, and never becomes ready.
 //
-// Expanse, in this order: the finished level is reported to the publisher kit; the next
+// Expanse first makes sure the next restaurant can come up (its content bundle, when it ships
+// as one, is there and whole); if not, the window says so and nothing is reported, saved or
+// reset: the player stays in this restaurant and may try again. Then, in this order: the
+// finished level is reported to the publisher kit; the next
 // level's name is saved and SceneController::OnStartLoadingScene is raised (the affectors
 // reset); the window hides; OnExpanse is raised (the task manager and the currency controller
 // reset the restaurant's saved state); the loading scene, already asked for, replaces the
@@ -50,6 +54,10 @@ public:
     static constexpr std::string_view _goalTextLocalizationId = "movingout_window_expansion_goal";
     static constexpr std::string_view _levelTag = "{level}";
     static constexpr std::string_view _unknownRestaurantLocalizationId = "unknown_restaurant";
+    // The last restaurant has no goal left: its window says the game is complete instead.
+    static constexpr std::string_view _gameCompleteLocalizationId = "movingout_window_game_complete";
+    // Shown in place of the goal when the next restaurant's content cannot be loaded.
+    static constexpr std::string_view _nextUnavailableLocalizationId = "movingout_window_next_unavailable";
     // Index of the opening button's sprite while expansion is not possible, and once it is.
     static constexpr std::size_t _lockedSprite = 0;
     static constexpr std::size_t _readySprite = 1;

@@ -51,7 +51,8 @@ bool SceneController::StartLoadingNextLevel(engine::Engine& engine) {
     }
     // The name and what OnStartLoadingScene resets are one commit (with the caller's action).
     PlayerAction action(engine);
-    Loading::setSceneToLoad(engine.store(), *next);
+    // A restaurant that ships as a content bundle is saved by its address in the table.
+    Loading::setSceneToLoad(engine.store(), Loading::AddressOf(*next));
     LoadLoadingScene();
     return true;
 }

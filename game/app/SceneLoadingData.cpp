@@ -16,10 +16,14 @@ bool IsBlank(std::string_view text) {
 }
 
 SceneLoadingData::LoadableItem ReadItem(const ConfigReader& reader) {
-    reader.CheckKnownFields({"sceneName", "assetBundleURL"});
+    reader.CheckKnownFields({"sceneName", "assetBundleURL", "version"});
     SceneLoadingData::LoadableItem item;
     reader.Require("sceneName", item.sceneName);
     reader.Read("assetBundleURL", item.assetBundleURL);
+    int version = 0;
+    reader.Read("version", version);
+    if (version < 0) reader.Fail(reader.PathOf("version"), "expected a whole number from 0");
+    item.version = static_cast<unsigned>(version);
     if (item.sceneName.empty() || item.sceneName.find('/') != std::string::npos)
         reader.Fail(reader.PathOf("sceneName"), "expected a scene name without \"/\"");
     if (!IsBlank(item.assetBundleURL) &&
@@ -57,6 +61,14 @@ SceneLoadingData SceneLoadingData::FromJson(const nlohmann::json& json, const st
             reader.Fail("_categories[" + std::to_string(i) + "].categoryName",
                         "the category \"" + data._categories[i].categoryName + "\" is listed twice");
     return data;
+}
+
+unsigned SceneLoadingData::VersionOf(std::string_view categoryName, std::string_view sceneName) const {
+    for (const Category& category : _categories)
+        if (category.categoryName == categoryName)
+            for (const LoadableItem& item : category.loadableItems)
+                if (item.sceneName == sceneName) return item.version;
+    return 0;
 }
 
 SceneLoadingData::Dictionary SceneLoadingData::GetDictionary() const {

@@ -3,11 +3,13 @@
 // bundles, grouped in categories. A scene address "Restaurants/Level 7" names the scene
 // "Level 7" of the category "Restaurants"; its bundle is fetched from the item's URL.
 //   { "_categories": [ { "categoryName": "Restaurants", "loadableItems": [
-//       { "sceneName": "Level 7", "assetBundleURL": "AssetBundles/restaurants" } ] } ] }
+//       { "sceneName": "Level 7", "assetBundleURL": "AssetBundles/restaurants", "version": 2 } ] } ] }
 // Category names are unique, and scene names unique within a category; neither may hold "/"
 // (an address is split there). A URL may be empty or blank (the scene is then loaded from
 // the game itself); any other URL holds "AssetBundles/", before which the platform's folder
-// is inserted. Problems throw engine::ResourceError naming the file and the field.
+// is inserted. The version (optional, 0 for any) is the one the bundle must state: a bundle left
+// from an older build of the game is refused. Problems throw engine::ResourceError naming the
+// file and the field.
 #include <nlohmann/json_fwd.hpp>
 
 #include <map>
@@ -25,6 +27,7 @@ public:
     struct LoadableItem {
         std::string sceneName;       // a scene inside the bundle
         std::string assetBundleURL;  // where the bundle is fetched from
+        unsigned version = 0;        // the bundle's version; 0 takes any
     };
     struct Category {
         std::string categoryName;
@@ -39,6 +42,8 @@ public:
 
     const std::vector<Category>& categories() const { return _categories; }
     Dictionary GetDictionary() const;
+    // The version listed for a scene of a category; 0 when it is not listed.
+    unsigned VersionOf(std::string_view categoryName, std::string_view sceneName) const;
     // The resource path the table was loaded from ("" when built in code).
     const std::string& assetPath() const { return _assetPath; }
 

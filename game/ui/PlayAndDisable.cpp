@@ -16,8 +16,11 @@ void PlayAndDisable::Fields(engine::FieldVisitor& v, PlayAndDisable& self) {
 
 void PlayAndDisable::PlayAnimationAndDisable() {
     auto* skeleton = GetComponent<engine::SkeletonAnimation>();
+    // A skeleton of a scene object that starts hidden is built when the object first shows.
+    if (skeleton && !skeleton->valid()) skeleton->gameObject().SetActive(true);
     if (!skeleton || !skeleton->valid()) {
         engine::Log::Error("PlayAndDisable on '" + gameObject().name() + "': no skeleton to play");
+        gameObject().SetActive(false);
         return;
     }
     if (_animationName.empty()) _animationName = skeleton->AnimationName();

@@ -146,6 +146,55 @@ LEVELS = {
         "floor": "Sprites/Restaurant/floor_park",
         "lines": [("coffee", [-2.2, -1.6]), ("hotDog", [-0.9, -0.3]), ("donut", [0.4, 1.0]), ("lemonade", [1.65, 2.25])],
         "places": [(-1.9, 1.0), (1.9, 1.0), (-1.9, -0.6), (1.9, -0.6), (-1.9, -2.2), (1.9, -2.2)],
+        # Waiters placed in the scene (hired ones are copies of the last), and the host by the door.
+        "waiters": 1,
+        "host": True,
+    },
+    # Six lines in a diner: smaller stations two by two along one counter, eight seats.
+    "Level 2": {
+        "settings": "Levels/Level 2",
+        "floor": "Sprites/Restaurant/floor",
+        "floor_color": [0.84, 0.9, 1.0, 1],
+        "counter_color": [0.8, 0.86, 0.95, 1],
+        "wall_color": [1.0, 0.86, 0.8, 1],
+        "station_scale": 0.6,
+        "lines": [("coffee", [-2.42, -1.98]), ("hotDog", [-1.54, -1.1]), ("donut", [-0.66, -0.22]),
+                  ("lemonade", [0.22, 0.66]), ("sandwich", [1.1, 1.54]), ("pretzel", [1.98, 2.42])],
+        "places": [(-1.9, 1.1), (1.9, 1.1), (-1.9, 0.1), (1.9, 0.1), (-1.9, -0.9), (1.9, -0.9),
+                   (-1.9, -1.9), (1.9, -1.9)],
+        "waiters": 1,
+        "host": True,
+    },
+    # Eight lines by the sea, one station each to begin with.
+    "Level 3": {
+        "settings": "Levels/Level 3",
+        "floor": "Sprites/Restaurant/floor_park",
+        "floor_color": [0.8, 0.92, 1.0, 1],
+        "counter_color": [0.96, 0.9, 0.72, 1],
+        "wall_color": [0.7, 0.86, 1.0, 1],
+        "station_scale": 0.7,
+        "lines": [("coffee", [-2.45]), ("hotDog", [-1.75]), ("donut", [-1.05]), ("lemonade", [-0.35]),
+                  ("sandwich", [0.35]), ("pretzel", [1.05]), ("soda", [1.75]), ("bagel", [2.45])],
+        "places": [(-1.9, 1.2), (1.9, 1.2), (-1.9, 0.3), (1.9, 0.3), (-1.9, -0.6), (1.9, -0.6),
+                   (-1.9, -1.5), (1.9, -1.5), (-1.9, -2.4), (1.9, -2.4)],
+        "waiters": 2,
+        "host": True,
+    },
+    # The food court: every item, nine lines.
+    "Level 4": {
+        "settings": "Levels/Level 4",
+        "floor": "Sprites/Restaurant/floor",
+        "floor_color": [0.88, 0.86, 0.94, 1],
+        "counter_color": [0.78, 0.78, 0.86, 1],
+        "wall_color": [0.86, 0.8, 0.96, 1],
+        "station_scale": 0.64,
+        # Off the aisle by a little, so no station stands on the kitchen point.
+        "lines": [("coffee", [-2.3]), ("hotDog", [-1.7]), ("donut", [-1.1]), ("lemonade", [-0.5]),
+                  ("sandwich", [0.1]), ("pretzel", [0.7]), ("soda", [1.3]), ("bagel", [1.9]), ("salad", [2.5])],
+        "places": [(-1.9, 1.2), (1.9, 1.2), (-1.9, 0.3), (1.9, 0.3), (-1.9, -0.6), (1.9, -0.6),
+                   (-1.9, -1.5), (1.9, -1.5), (-1.9, -2.4), (1.9, -2.4)],
+        "waiters": 2,
+        "host": True,
     },
 }
 
@@ -181,9 +230,11 @@ def build(level_name):
     s.adopt(systems, audio)
 
     # Room.
-    s.add("Floor", position=[0, -0.9, 20], components=[sprite(plan["floor"], 5.7, 7.6)])
-    s.add("Wall", position=[0, 3.9, 19], components=[sprite("Sprites/Restaurant/wall", 5.7, 2.4)])
-    s.add("Counter", position=[0, 2.55, 10], components=[sprite("Sprites/Restaurant/counter", 5.6, 0.9)])
+    # Each restaurant tints the shared floor, wall and counter pictures in its own colours.
+    s.add("Floor", position=[0, -0.9, 20], components=[sprite(plan["floor"], 5.7, 7.6, plan.get("floor_color"))])
+    s.add("Wall", position=[0, 3.9, 19], components=[sprite("Sprites/Restaurant/wall", 5.7, 2.4, plan.get("wall_color"))])
+    s.add("Counter", position=[0, 2.55, 10], components=[sprite("Sprites/Restaurant/counter", 5.6, 0.9,
+                                                                plan.get("counter_color"))])
     s.add("Door", position=[0, DOOR_Y - 0.5, 18], components=[sprite("Sprites/Restaurant/door", 1.6, 0.5)])
 
     # Walk graph: an aisle from the door to the kitchen, a row of points in front of the
@@ -254,11 +305,14 @@ def build(level_name):
     # Station lines.
     factories = s.add("Factories")
     line_ids = []
+    # Restaurants with many lines stand smaller stations closer together.
+    station_scale = plan.get("station_scale", 1.0)
+    station_look_scale = None if station_scale == 1.0 else [station_scale, station_scale]
     counter_point = dict(counter_keys)
     for item, xs in plan["lines"]:
         line = s.add(item + " line")
         s.adopt(factories, line)
-        offer = for_sale_look(s, line, item, xs)
+        offer = for_sale_look(s, line, item, xs, station_scale)
         for status in ["Unavaliable", "Avaliable", "Opened"]:
             shown = [call(offer, "GameObject", "SetActive", True)] if status == "Avaliable" else []
             hidden = [call(offer, "GameObject", "SetActive", False)] if status == "Avaliable" else []
@@ -268,7 +322,7 @@ def build(level_name):
             # Stations come up when their line delivers them, in their box.
             st = s.add("%s station %d" % (item, n + 1), position=[x, COUNTER_Y, 0], active=False)
             s.adopt(line, st)
-            look = s.add("Look", position=[0, 0, 0], active=False, components=[{"type": "SkeletonAnimation", "fields": {
+            look = s.add("Look", position=[0, 0, 0], active=False, scale=station_look_scale, components=[{"type": "SkeletonAnimation", "fields": {
                 "skeleton": "Stations/station", "initialSkinName": item, "animationName": "box", "loop": True}}])
             s.adopt(st, look)
             sk = lambda name: call(look, "SkeletonAnimation", "PlayLoop", name)
@@ -277,10 +331,20 @@ def build(level_name):
             hide = call(look, "GameObject", "SetActive", False)
             sound = s.add("Working Sound", components=[{"type": "GameAudioSource", "fields": {"_clip": "working", "_loop": True}}])
             s.adopt(st, sound)
+            unpacked = []
+            if plan.get("host"):
+                # A few stars burst from the box as it opens, then the effect hides again.
+                sparkle = s.add("Sparkle", position=[0, 0.3, -1], active=False, components=[
+                    {"type": "SkeletonAnimation", "fields": {"skeleton": "Effects/sparkle", "animationName": "sparkle",
+                                                             "loop": False}},
+                    {"type": "PlayAndDisable", "fields": {"_animationName": "sparkle"}}])
+                s.adopt(st, sparkle)
+                unpacked = [call(sparkle, "PlayAndDisable", "PlayAnimationAndDisable")]
             states = [
                 ("Closed", state(enter=[hide])),
                 ("Box", state(enter=[show, sk("box")])),
-                ("Unpacking", state({"_moveToNextState": True, "_stateDuration": 0.6, "_customNextState": 3}, enter=[show, once("unpack")])),
+                ("Unpacking", state({"_moveToNextState": True, "_stateDuration": 0.6, "_customNextState": 3},
+                                    enter=[show, once("unpack")] + unpacked)),
                 ("Idle", state(enter=[show, sk("idle")])),
                 ("Working", state({"_moveToNextState": True, "_stateDuration": 1}, enter=[show, sk("working"), call(sound, "GameAudioSource", "Play")],
                                   exit_=[call(sound, "GameAudioSource", "Stop")])),
@@ -293,7 +357,8 @@ def build(level_name):
                                          "_connectedWayPoints": [ref(points[counter_point[x]], "WayPoint")],
                                          "yOffset": -0.3})
             s.component(st, "StateController", {"_customStartState": 1})
-            s.component(st, "BoxCollider2D", {"size": [0.7, 0.8], "offset": [0, 0.35]})
+            s.component(st, "BoxCollider2D", {"size": [0.7 * station_scale, 0.8 * station_scale],
+                                               "offset": [0, 0.35 * station_scale]})
             station_ids.append(st)
             sortables.append(st)
         ui = station_bubbles(s, line, item, xs)
@@ -303,7 +368,7 @@ def build(level_name):
             "_stateController": ref(line, "StateController"),
             "_uiProvider": ref(ui, "FactoryHandlerUIProvider")})
         # The whole line takes taps, so a line that is offered but has no station yet can be bought.
-        s.component(line, "BoxCollider2D", {"size": [max(xs) - min(xs) + 0.7, 0.8],
+        s.component(line, "BoxCollider2D", {"size": [max(xs) - min(xs) + 0.7 * station_scale, 0.8],
                                              "offset": [(min(xs) + max(xs)) / 2, COUNTER_Y + 0.35]})
         s.component(line, "StateController")
         line_ids.append(line)
@@ -354,9 +419,34 @@ def build(level_name):
     s.obj(workers)["children"].insert(0, walking)
     s.obj(workers)["children"].remove(chef)
     s.obj(workers)["children"].insert(0, chef)
+    # Waiters wait in the aisle, nearest the kitchen first; the level's settings say how many
+    # are hired at the start, and the rest stay inactive until then.
+    waiters = []
+    for n in range(plan.get("waiters", 0)):
+        row = rows[-1 - n % len(rows)]
+        waiter, _ = character("Waiter %d" % (n + 1), "Waiter", "Characters/waiter", [AISLE_X, row, 0],
+                              points["aisle %.1f" % row], {"_movingSpeed": 2.0}, active=False)
+        s.adopt(workers, waiter)
+        waiter_bar = s.add("Round Bar", position=[0, 1.25, 0], components=[{"type": "WorldRoundBar", "fields": {"_diameter": 0.45}}])
+        s.adopt(waiter, waiter_bar)
+        for state_name in ["New", "Waiting", "Walking", "Working"]:
+            s.adopt(waiter, s.add(state_name, components=[state()]))
+        s.obj(waiter)["components"][0]["fields"].update({"_roundBarFill": ref(waiter_bar, "WorldRoundBar"),
+                                                         "_stateController": ref(waiter, "StateController")})
+        s.component(waiter, "StateController", {"_customStart": True})
+        sortables.append(waiter)
+        waiters.append(waiter)
     s.component(workers, "WorkersController", {"_chefSpawnPoint": ref(points["kitchen"], "WayPoint"),
                                                "_walkingSoundAudioSource": ref(walking, "GameAudioSource"),
-                                               "_chefs": [ref(chef, "Chef")], "_waiters": []})
+                                               "_chefs": [ref(chef, "Chef")],
+                                               "_waiters": [ref(w, "Waiter") for w in waiters]})
+    if plan.get("host"):
+        # The host greets by the door: an idle that now and then waves.
+        host = s.add("Host", position=[-1.15, DOOR_Y + 0.55, 0], components=[
+            {"type": "SkeletonAnimation", "fields": {"skeleton": "Characters/waiter", "animationName": "idle", "loop": True}},
+            {"type": "ActiveIdleHandler", "fields": {"_idleName": "idle", "_activeIdleName": "wave", "_offset": 6}},
+            {"type": "ZSortable"}])
+        sortables.append(host)
 
     # Customers.
     clients = s.add("Clients")
@@ -425,14 +515,15 @@ def build(level_name):
     return s
 
 
-def for_sale_look(s, line, item, xs):
+def for_sale_look(s, line, item, xs, scale=1.0):
     """While a line is offered for purchase its stations' places on the counter show the item
     faintly, so the player sees where to tap before anything has been bought."""
     offer = s.add("For Sale", active=False)
     s.adopt(line, offer)
     for n, x in enumerate(xs):
         s.adopt(offer, s.add("Place %d" % (n + 1), position=[x, COUNTER_Y + 0.3, 9],
-                             components=[sprite("Sprites/ResourceIcons/" + item, 0.55, 0.55, [1, 1, 1, 0.4])]))
+                             components=[sprite("Sprites/ResourceIcons/" + item, 0.55 * scale, 0.55 * scale,
+                                                 [1, 1, 1, 0.4])]))
     return offer
 
 

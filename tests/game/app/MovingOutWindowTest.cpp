@@ -15,8 +15,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/app/AnalyticsManager.h"
+#include "engine/resources/ContentBundleWriter.h"
 #include "game/app/Loading.h"
 #include "game/app/SceneController.h"
+#include "game/app/SceneLoadingData.h"
 #include "game/ui/LocalizationManager.h"
 #include "tests/engine/store/TempFolder.h"
 
@@ -79,6 +81,8 @@ protected:
             {"unknown_restaurant", {"Coming soon", "Скоро открытие"}},
             {"movingout_window_expansion_goal",
              {"Every station to level {level}: {level} is the goal", "Все до {level}"}},
+            {"movingout_window_game_complete", {"The game is complete", "Игра пройдена"}},
+            {"movingout_window_next_unavailable", {"The next one cannot be loaded", "Не загрузить"}},
         });
         eng->LoadSceneFromJson("Level 9", kLevelScene, "Level 9.json");
         window = eng->FindObjectOfType<MovingOutWindow>();
@@ -141,6 +145,10 @@ TEST_F(MovingOutWindowTest, InitializeShowsBothRestaurantsAndTheGoalAndLocksTheB
 TEST_F(MovingOutWindowTest, TheLastRestaurantShowsTheUnknownOneAndCannotBeLeft) {
     window->Initialize("diner", "", 30);
     EXPECT_EQ(TextOf("MovingOutWindow/NewName"), "Coming soon");
+    // No goal is left to reach: the window says the game is complete, in the player's language.
+    EXPECT_EQ(TextOf("MovingOutWindow/Goal"), "The game is complete");
+    game::LocalizationManager::SetLocalization(game::ELocalization::ru, eng->store());
+    EXPECT_EQ(TextOf("MovingOutWindow/Goal"), "Игра пройдена");
     EXPECT_EQ(SpriteOf("MovingOutWindow/NewPicture"), "Pictures/Restaurants/unknown_restaurant");
     window->EnableExpansionButton();
     EXPECT_EQ(window->state(), EMovingOutWindowState::locked);
@@ -209,6 +217,56 @@ TEST_F(MovingOutWindowTest, ALockedWindowDoesNotExpand) {
     EXPECT_EQ(window->state(), EMovingOutWindowState::locked);
     EXPECT_FALSE(eng->store().HasKey(game::Loading::_scenePrefName));
     EXPECT_TRUE(log.Contains("expansion is not possible now")) << log.Text();
+}
+
+// The next restaurant ships as a content bundle: moving out happens only when its bundle is there,
+// whole and of the listed version. Otherwise the window says so, and nothing is reported, saved or
+// reset: the player keeps this restaurant and may try again.
+TEST_F(MovingOutWindowTest, MovingOutToABundleRestaurantNeedsItsBundleWhole) {
+    struct Case {
+        const char* name;
+        int packedVersion;  // -1: no bundle at all
+        std::string spoil;  // bytes written over the packed scene
+        bool moves;
+    };
+    const std::vector<Case> cases{
+        {"no bundle", -1, "", false},
+        {"a damaged scene", 2, "{ \"objects\": [] }", false},
+        {"an older version", 1, "", false},
+        {"the bundle as packed", 2, "", true},
+    };
+    const fs::path bundle = eng->resources().Root() / "bundles/ios/AssetBundles/next";
+    const fs::path source = temp.Path() / "Level 10.json";
+    std::ofstream(source) << R"({ "scene": "Level 10", "objects": [ { "id": 1, "name": "Counter" } ] })";
+    game::Loading::UseScenesTable(std::make_shared<const game::SceneLoadingData>(game::SceneLoadingData::FromJson(
+        nlohmann::json::parse(R"({ "_categories": [ { "categoryName": "Restaurants", "loadableItems": [
+            { "sceneName": "Level 10", "assetBundleURL": "AssetBundles/next", "version": 2 } ] } ] })"),
+        "Configs/SceneLoadingData")));
+    for (const Case& c : cases) {
+        fs::remove_all(bundle);
+        if (c.packedVersion >= 0)
+            engine::ContentBundleWriter::Write(bundle, static_cast<unsigned>(c.packedVersion),
+                                               {{"scenes/Level 10.json", source}});
+        if (!c.spoil.empty()) std::ofstream(bundle / "scenes/Level 10.json", std::ios::trunc) << c.spoil;
+        window->Initialize("bistro", "diner", 25);
+        window->EnableExpansionButton();
+        int expansions = 0;
+        auto counted = MovingOutWindow::OnExpanse.Connect([&] { ++expansions; });
+
+        engine::LogCapture log;
+        ExpandButton().Click();
+        if (c.moves) {
+            EXPECT_EQ(expansions, 1) << c.name;
+            EXPECT_EQ(eng->store().GetString(game::Loading::_scenePrefName), "Restaurants/Level 10") << c.name;
+            continue;
+        }
+        EXPECT_EQ(expansions, 0) << c.name;
+        EXPECT_EQ(window->state(), EMovingOutWindowState::ready) << c.name << ": the player may try again";
+        EXPECT_FALSE(eng->store().HasKey(game::Loading::_scenePrefName)) << c.name;
+        EXPECT_TRUE(Reports().empty()) << c.name;
+        EXPECT_EQ(TextOf("MovingOutWindow/Goal"), "The next one cannot be loaded") << c.name;
+        EXPECT_TRUE(log.Contains("the player stays in \"Level 9\"")) << c.name << ": " << log.Text();
+    }
 }
 
 TEST(MovingOutWindowGoalTextTest, ReplacesEveryLevelTag) {

@@ -57,4 +57,25 @@ TEST(PlayAndDisableTest, ShowsTheObjectPlaysOnceAndHidesItWhenTheAnimationComple
     }
 }
 
+// A scene's effect object usually starts hidden, so its skeleton has not been built when the
+// first call comes: the call shows it, which builds it, and plays.
+TEST(PlayAndDisableTest, PlaysAnEffectWhoseSceneObjectStartsHidden) {
+    engine::Engine eng;
+    eng.LoadSceneFromJson("Effects", R"({ "scene": "Effects", "objects": [
+        { "id": 1, "name": "Sparkle", "active": false, "components": [
+            { "type": "SkeletonAnimation", "fields": { "skeleton": "Effects/sparkle", "animationName": "sparkle" } },
+            { "type": "PlayAndDisable", "fields": { "_animationName": "sparkle" } } ] } ] })",
+                          "effects.json");
+    engine::GameObject* o = eng.activeScene().Find("Sparkle");
+    ASSERT_NE(o, nullptr);
+    auto* player = o->GetComponent<game::PlayAndDisable>();
+    ASSERT_NE(player, nullptr);
+
+    player->PlayAnimationAndDisable();
+    ASSERT_TRUE(o->activeSelf());
+    EXPECT_EQ(o->GetComponent<engine::SkeletonAnimation>()->AnimationName(), "sparkle");
+    for (int i = 0; i < 50 && o->activeSelf(); ++i) eng.Tick(0.02f);
+    EXPECT_FALSE(o->activeSelf()) << "still shown after the effect";
+}
+
 }  // namespace
