@@ -258,8 +258,26 @@ void TutorialHandler::MoveToNextTutorialStep() {
 void TutorialHandler::MoveToNextTutorialStepInternal() {
     if (!_running || !_stateController) return;
     const unsigned count = _stateController->statesCount();
+    if (!MachineStarted()) {
+        // The resume check runs when the level's task manager is created, before the state
+        // machine has entered its first state: it will start at the step reached instead.
+        if (_startState + 1 >= static_cast<int>(count)) return;
+        _stateController->SetCustomStartState(++_startState);
+        IncreaseTutorialStep();
+        return;
+    }
     if (count == 0 || _stateController->currentState() + 1 >= count) return;
     _stateController->ChangeState(-1);
+}
+
+bool TutorialHandler::MachineStarted() const {
+    return _stateController->customStart() ? _machineStarted : _stateController->started();
+}
+
+void TutorialHandler::StartMachine() {
+    if (!_stateController->customStart() || _machineStarted) return;
+    _machineStarted = true;
+    _stateController->CustomStart();
 }
 
 void TutorialHandler::Awake() {
@@ -285,7 +303,8 @@ void TutorialHandler::Awake() {
         engine::GameObject& arrow = _arrow->gameObject();
         _arrowSprite = arrow.childCount() > 0 ? &arrow.child(0) : &arrow;
     }
-    _stateController->SetCustomStartState(_currentTutorialStep);
+    _startState = _currentTutorialStep;
+    _stateController->SetCustomStartState(_startState);
     _stateChangedSubscription =
         _stateController->OnStateChanged.Connect(this, &TutorialHandler::IncreaseTutorialStep);
     _sceneLoadedSubscription = engine().sceneLoaded.Connect(this, &TutorialHandler::OnSceneLoaded);
@@ -294,18 +313,28 @@ void TutorialHandler::Awake() {
 
 void TutorialHandler::Start() {
     if (!_running) return;
-    // A controller authored to be started by its owner; otherwise it has started itself.
-    _stateController->CustomStart();
+    // A controller authored to be started by its owner; otherwise it starts itself.
+    StartMachine();
     // A task manager placed before this object in the scene announced itself before this
     // handler listened.
     if (_justStarted && TaskManager::GetFactoriesController()) LevelLoaded();
 }
+
+void TutorialHandler::Update() {
+    if (!_restoreScreen) return;
+    const std::function<void()> restore = std::move(_restoreScreen);
+    _restoreScreen = nullptr;
+    restore();
+}
+
+void TutorialHandler::RestoreScreenWhenStarted(std::function<void()> restore) { _restoreScreen = std::move(restore); }
 
 void TutorialHandler::LevelLoaded() {
     if (!_running) return;
     (this->*_setLevelEssentials)();
     if (!_justStarted) return;
     _justStarted = false;
+    StartMachine();
     FirstStepToShowCheck();
 }
 
@@ -493,6 +522,10 @@ void TutorialHandler::OnStepTriggered(int step, Tip* tip, AdOfferUIProvider* off
     }
 }
 
+// What a resumed step shows (a bubble, a window, forced tips) is restored once every component
+// of the level has started: the check itself runs while the level's task manager is created,
+// before the bubbles, windows and the boosters table are ready. What it listens for is
+// subscribed at once, so that no event of the level's start is missed.
 void TutorialHandler::FirstStepToShowCheck() {
     auto next = [this] { MoveToNextTutorialStepInternal(); };
     switch (_currentTutorialStep) {
@@ -505,17 +538,21 @@ void TutorialHandler::FirstStepToShowCheck() {
             ListenForStep(1);
             return;
         case 2:
-            if (_factoryHandler) _factoryHandler->OnMouseClick();
+            RestoreScreenWhenStarted([this] {
+                if (_factoryHandler) _factoryHandler->OnMouseClick();
+            });
             ListenForStep(2);
             return;
         case 3: next(); return ListenForStep(4);
         case 6:
-            if (_factoryHandler) _factoryHandler->OnMouseClick();
+            RestoreScreenWhenStarted([this] {
+                if (_factoryHandler) _factoryHandler->OnMouseClick();
+            });
             ListenForStep(6);
             return;
         case 9:
             ListenForStep(9);
-            PerformClick(_upgradeButton);
+            RestoreScreenWhenStarted([this] { PerformClick(_upgradeButton); });
             return;
         case 10:
             next();
@@ -525,18 +562,20 @@ void TutorialHandler::FirstStepToShowCheck() {
         case 13: next(); return ListenForStep(14);
         case 16:
             ListenForStep(16);
-            PerformClick(_moveOutButton);
+            RestoreScreenWhenStarted([this] { PerformClick(_moveOutButton); });
             return;
         case 18: next(); return ListenForStep(19);
         case 21:
             ListenForStep(21);
-            PerformClick(_boostersButton);
+            RestoreScreenWhenStarted([this] { PerformClick(_boostersButton); });
             return;
         case 22:
             next();
-            ChangeBoosterChance();
+            RestoreScreenWhenStarted([this] { ChangeBoosterChance(); });
             return ListenForStep(23);
-        case 23: ChangeBoosterChance(); return ListenForStep(23);
+        case 23:
+            RestoreScreenWhenStarted([this] { ChangeBoosterChance(); });
+            return ListenForStep(23);
         case 24: next(); return FinishTutorial();
         case 25: return FinishTutorial();
         default:
@@ -585,11 +624,8 @@ void TutorialHandler::OnDestroy() {
     UnsubscribeOnTutorialStep();
     // The boosters table outlives the scene: a forced chance must not outlive the step.
     RestoreBoosterChance();
-    if (_liveHandler.Get() == this) _liveHandler = nullptr;
-    TutorialProgress::_currentStep = -1;
-}
-
-TutorialHandler::~TutorialHandler() {
+    // The next level's handler may have come up already; its step stays.
+    if (_liveHandler.Get() == this || !_liveHandler.Get()) TutorialProgress::_currentStep = -1;
     if (_liveHandler.Get() == this) _liveHandler = nullptr;
 }
 

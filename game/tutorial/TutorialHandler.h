@@ -21,6 +21,7 @@
 // coordinates.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,13 +131,12 @@ public:
     bool listening() const { return _stepSubscription.Connected(); }
     bool tipsForced() const { return _tipsForced; }
 
-    ~TutorialHandler() override;
-
     static void Fields(engine::FieldVisitor& v, TutorialHandler& self);
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -147,6 +147,12 @@ private:
     void LevelLoaded();
     void Level0TutorialPreparations();
     void Level1TutorialPreparations() {}
+    // Whether the state machine has entered its start state; before, a move changes the start.
+    bool MachineStarted() const;
+    // Starts a state machine authored to be started by its owner, once.
+    void StartMachine();
+    // Runs `restore` at the first frame after every component of the level has started.
+    void RestoreScreenWhenStarted(std::function<void()> restore);
     void OnSceneLoaded(const std::string& sceneName);
     void IncreaseTutorialStep();
     // Makes the saved step live again: restores the screen the step needs, or skips ahead.
@@ -192,6 +198,9 @@ private:
     // Run time.
     int _currentTutorialStep = 0;
     bool _justStarted = true;
+    int _startState = 0;  // the state the machine starts in
+    bool _machineStarted = false;
+    std::function<void()> _restoreScreen;
     bool _running = false;  // false when the saved step said the tutorial is over
     void (TutorialHandler::*_setLevelEssentials)() = &TutorialHandler::Level0TutorialPreparations;
     engine::GameObject* _arrowSprite = nullptr;

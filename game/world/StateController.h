@@ -48,6 +48,8 @@ public:
     void MultiplyStateDuration(unsigned stateIdx, float multiplier);
     // Starts a controller that was authored to be started by its owner; otherwise nothing.
     void CustomStart();
+    // Whether the controller waits for its owner's CustomStart instead of starting itself.
+    bool customStart() const { return _customStart; }
 
     static void Fields(engine::FieldVisitor& v, StateController& self);
 
