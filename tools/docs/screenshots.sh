@@ -88,4 +88,10 @@ for lang in en ru; do
     shot offer-coins "$lang" "$store" 2
     cp "$TMP/level1.db" "$store"
     shot offer-double "$lang" "$store" 302
+
+    # The later restaurants after ten virtual minutes of autoplay, and the last one's window.
+    for level in 2 3 4; do
+        shot "level$level" "$lang" "$(fresh)" 600 --level "Level $level" --autoplay
+    done
+    shot game-complete "$lang" "$(fresh)" 3 --level "Level 4" --show "$MOVING_OUT"
 done
