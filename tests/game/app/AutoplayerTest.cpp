@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/store/MemoryKeyValueStore.h"
 #include "game/app/Autoplayer.h"
+#include "game/config/LevelSettingsProvider.h"
 #include "game/economy/CurrencyController.h"
 
 namespace {
@@ -59,7 +60,13 @@ TEST(AutoplayerTest, CoinsAtStartPlusEarnedMinusSpentIsTheBalanceAcrossMovingOut
     ASSERT_EQ(eng.activeScene().name(), "Level 1");
     eng.RunFor(120.0, 0.02f);
     ExpectBalanced(player, "Level 1");
-    EXPECT_LT(player.coinsEarned(), game::ScalableCurrency(1000.0f)) << "Level 0's coins are counted in Level 1";
+    // Counted from Level 1's own start coins, not from what Level 0 left.
+    const game::DLevelSettings* settings = game::LevelSettingsProvider::currentSettings();
+    ASSERT_NE(settings, nullptr);
+    float startCoins = -1.0f;
+    for (const game::SCurrency& start : settings->currenciesStartValues())
+        if (start.type == game::ECurrencyType::coins) startCoins = start.amount;
+    EXPECT_EQ(player.coinsAtStart(), game::ScalableCurrency(startCoins)) << "Level 0's coins are counted in Level 1";
     eng.Quit();
 }
 
