@@ -12,6 +12,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -280,8 +281,27 @@ void TutorialHandler::StartMachine() {
     _stateController->CustomStart();
 }
 
+int TutorialHandler::FirstStepOfScene(std::string_view sceneName) {
+    constexpr std::string_view prefix = "Level ";
+    if (sceneName.substr(0, prefix.size()) != prefix) return 0;
+    const std::string_view digits = sceneName.substr(prefix.size());
+    int level = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
+    if (error != std::errc() || end != digits.data() + digits.size() || level <= 0) return 0;
+    return level == 1 ? kFirstStepOfSecondRestaurant : kLastStep;
+}
+
 void TutorialHandler::Awake() {
     _currentTutorialStep = SavedValues::ReadInt(engine().store(), prefName, 0, 0, INT_MAX);
+    // A game saved before the tutorial existed may be past the first restaurant already: its
+    // steps start in the restaurant the player is in, not with the first restaurant's steps.
+    if (const engine::Scene* scene = gameObject().scene()) {
+        const int first = FirstStepOfScene(scene->name());
+        if (_currentTutorialStep < first) {
+            _currentTutorialStep = first;
+            engine().store().SetInt(prefName, _currentTutorialStep);
+        }
+    }
     TutorialProgress::_currentStep = _currentTutorialStep;
     if (!_stateController) {
         engine::Log::Error("TutorialHandler on '" + gameObject().name() +
@@ -297,7 +317,7 @@ void TutorialHandler::Awake() {
     _running = true;
     _basicAnimations.emplace(*this);
     _liveHandler = this;
-    _setLevelEssentials = _currentTutorialStep <= 16 ? &TutorialHandler::Level0TutorialPreparations
+    _setLevelEssentials = _currentTutorialStep < kFirstStepOfSecondRestaurant ? &TutorialHandler::Level0TutorialPreparations
                                                      : &TutorialHandler::Level1TutorialPreparations;
     if (_arrow) {
         engine::GameObject& arrow = _arrow->gameObject();

@@ -71,6 +71,8 @@ public:
     static constexpr std::string_view prefName = "tutorial_step";
     // The step that waits for nothing: the tutorial is over.
     static constexpr int kLastStep = 25;
+    // Steps from 0 happen in "Level 0", from this one in "Level 1".
+    static constexpr int kFirstStepOfSecondRestaurant = 17;
     // The arrow side names of MoveArrowPosition, in EArrowPosition order.
     static constexpr std::array<std::string_view, 8> kArrowPositionNames{
         "Top Left", "Top Mid", "Top Right", "Mid Left", "Mid Right", "Bot Left", "Bot Mid", "Bot Right"};
@@ -90,6 +92,9 @@ public:
     // be read, or is not finite.
     static std::optional<engine::Vec3> StringToVector3(std::string_view text);
     static std::optional<engine::Vec2> StringToVector2(std::string_view text);
+    // The first step a tutorial in this scene may be at: 17 in "Level 1", the end in later
+    // restaurants, 0 elsewhere.
+    static int FirstStepOfScene(std::string_view sceneName);
 
     // ---- called by state actions --------------------------------------------------------
     void ChangeSceneName(std::string sceneName) { _sceneName = std::move(sceneName); }

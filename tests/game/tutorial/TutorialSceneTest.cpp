@@ -25,12 +25,12 @@ protected:
 };
 REGISTER_COMPONENT(TutorialTestLevelAnnouncer, engine::Component);
 
-// A second restaurant's screen: the tutorial (26 steps) placed before the level's task manager,
-// an offer card, a world camera and a pointer on a screen canvas.
+// A restaurant's screen ("Level 1" unless told otherwise): the tutorial (26 steps) placed before
+// the level's task manager, an offer card, a world camera and a pointer on a screen canvas.
 class TutorialSceneTest : public ::testing::Test {
 protected:
-    void Load(int savedStep, bool customStart) {
-        eng.store().SetInt(TutorialHandler::prefName, savedStep);
+    void Load(int savedStep, bool customStart, const std::string& sceneName = "Level 1") {
+        if (savedStep >= 0) eng.store().SetInt(TutorialHandler::prefName, savedStep);
         nlohmann::json steps = nlohmann::json::array();
         nlohmann::json objects = nlohmann::json::array();
         for (int i = 0; i < 26; ++i) {
@@ -74,8 +74,8 @@ protected:
                   {"_popInAnimationCurve", {{"keys", {{0, 0, 0, 0}, {0.5, 300, 0, 0}}}}}}}}}}});
         objects.push_back({{"id", 21}, {"name", "Value"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}});
         objects.push_back({{"id", 30}, {"name", "Task manager"}, {"components", {{{"type", "TutorialTestLevelAnnouncer"}}}}});
-        const nlohmann::json scene = {{"scene", "Level 1"}, {"objects", objects}};
-        eng.LoadSceneFromJson("Level 1", scene.dump(), "Level 1.json");
+        const nlohmann::json scene = {{"scene", sceneName}, {"objects", objects}};
+        eng.LoadSceneFromJson(sceneName, scene.dump(), sceneName + ".json");
         eng.Tick(0.02f);
         eng.Tick(0.02f);
         handler = eng.activeScene().Find("Canvas/Tutorial")->GetComponent<TutorialHandler>();
@@ -102,16 +102,37 @@ protected:
 TEST_F(TutorialSceneTest, AStepSkippedByTheResumeIsTheOneShownWhicheverWayTheStepsStart) {
     struct Row {
         int saved, after;
+        const char* scene;
     };
     for (bool customStart : {false, true})
-        for (const Row& row : {Row{10, 12}, Row{18, 19}, Row{22, 23}, Row{5, 5}}) {
+        for (const Row& row : {Row{10, 12, "Level 0"}, Row{18, 19, "Level 1"}, Row{22, 23, "Level 1"}, Row{5, 5, "Level 0"}}) {
             SCOPED_TRACE("saved " + std::to_string(row.saved) + (customStart ? ", started by the tutorial" : ""));
-            Load(row.saved, customStart);
+            Load(row.saved, customStart, row.scene);
             EXPECT_EQ(handler->currentTutorialStep(), row.after);
             EXPECT_EQ(eng.store().GetInt(TutorialHandler::prefName), row.after);
             EXPECT_EQ(states->currentState(), static_cast<unsigned>(row.after));
             EXPECT_EQ(ShownSteps(), "Step " + std::to_string(row.after));
         }
+}
+
+TEST_F(TutorialSceneTest, AGameSavedBeforeTheTutorialStartsWithTheStepsOfItsRestaurant) {
+    struct Row {
+        const char* scene;
+        int saved, after;
+        bool shown;
+    };
+    // -1: no step saved, a game from before the tutorial.
+    for (const Row& row : {Row{"Level 1", -1, 17, true}, Row{"Level 1", 5, 17, true}, Row{"Level 1", 20, 20, true},
+                           Row{"Level 2", -1, 25, false}, Row{"Level 12", 19, 25, false},
+                           Row{"Level 0", -1, 0, true}, Row{"Sandbox", 3, 4, true}}) {
+        SCOPED_TRACE(std::string(row.scene) + " saved " + std::to_string(row.saved));
+        eng.store().DeleteAll();
+        Load(row.saved, false, row.scene);
+        EXPECT_EQ(handler->currentTutorialStep(), row.after);
+        // A fresh game writes nothing before its first step.
+        EXPECT_EQ(eng.store().GetInt(TutorialHandler::prefName, -1), row.after == 0 ? -1 : row.after);
+        EXPECT_EQ(handler->gameObject().activeSelf(), row.shown);
+    }
 }
 
 TEST_F(TutorialSceneTest, TheFirstOfferOfTheSecondRestaurantStaysUntilUsedAndIsGrantedAtOnce) {
