@@ -26,6 +26,7 @@
 #include "game/app/GameInfo.h"
 #include "game/app/Autoplayer.h"
 #include "game/app/SaveTransfer.h"
+#include "game/app/SaveTransferWindow.h"
 #include "game/app/SavedGameCheck.h"
 #include "game/app/SimulatorReport.h"
 #include "game/common/ScalableCurrency.h"
@@ -370,8 +371,36 @@ int Application::RunWindowed() {
         engine::Log::Info("first frame presented after " + std::to_string(ms) + " ms");
         return _options.exitAfterFirstFrame;
     };
-    engine::PlatformLoop::Run(*_engine, *_graphics, loop);
-    return 0;
+    for (;;) {
+        engine::PlatformLoop::Run(*_engine, *_graphics, loop);
+        std::optional<std::string> imported = SaveTransferWindow::TakeConfirmedImport();
+        if (!imported) return 0;
+        // The player confirmed an import in the settings: the game comes down as at a quit (its
+        // last saves land first), the text replaces the closed save, and the game starts again in
+        // the same window on whichever save is there now.
+        _engine->Quit();
+        _engine.reset();
+        ImportIntoClosedSave(*imported);
+        _backups.reset();
+        Launch();
+    }
+}
+
+void Application::ImportIntoClosedSave(std::string_view text) {
+    try {
+        engine::SqliteKeyValueStore store(_backups->StorePath());
+        const SaveTransfer::Imported imported = SaveTransfer::Import(
+            store, text, [&] { return _backups->BackupNow("import"); },
+            [&](const engine::KeyValueStore& s) {
+                return SavedGameCheck::Check(s, engine::ResourceStore(engine::ResourceStore::DefaultRoot()));
+            });
+        engine::Log::Info("Imported " + std::to_string(imported.entries) + " saved values" +
+                          (imported.backup.empty() ? std::string()
+                                                   : "; the game they replaced is kept in " + imported.backup.string()));
+    } catch (const std::exception& e) {
+        // Checked once already when the player confirmed; the game goes on with the save it had.
+        engine::Log::Error(std::string("The save was not imported: ") + e.what());
+    }
 }
 
 SummaryLines Application::Summary() const {

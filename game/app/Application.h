@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,8 @@ private:
     void PrintSummary() const;
     // --export-save and --import-save: no game runs.
     int RunSaveTransfer();
+    // A save text confirmed in play replaces the save the game just closed, backed up first.
+    void ImportIntoClosedSave(std::string_view text);
     // Logs an exception that stopped the run, brings the game down without saving, and returns
     // the exit code.
     int StopOnError(const std::exception& error);

@@ -228,15 +228,18 @@ SaveTransfer::Entries SaveTransfer::Read(std::string_view text) {
     return entries;
 }
 
+void SaveTransfer::CheckPlayable(const Entries& entries, const PlayableCheck& playable) {
+    if (!playable) return;
+    engine::MemoryKeyValueStore copy;
+    Replace(copy, entries);
+    if (const auto why = playable(copy)) throw SaveText::Error("The saved game cannot be played: " + *why + ".");
+}
+
 SaveTransfer::Imported SaveTransfer::Import(engine::KeyValueStore& store, std::string_view text, const Backup& backup,
                                             const PlayableCheck& playable) {
     if (store.InTransaction()) throw std::logic_error("SaveTransfer::Import inside a transaction");
     const Entries entries = Read(text);
-    if (playable) {
-        engine::MemoryKeyValueStore copy;
-        Replace(copy, entries);
-        if (const auto why = playable(copy)) throw SaveText::Error("The saved game cannot be played: " + *why + ".");
-    }
+    CheckPlayable(entries, playable);
     // An empty save (a new device) has nothing to keep.
     std::filesystem::path made;
     if (store.Count() > 0) {

@@ -44,6 +44,8 @@ public:
     static Entries Read(std::string_view text);
     // Throws SaveText::Error naming the first value the game could not have written.
     static void CheckValues(const Entries& entries);
+    // Throws SaveText::Error when `playable` finds the whole of `entries` unplayable.
+    static void CheckPlayable(const Entries& entries, const PlayableCheck& playable);
 
     // Read (and, with `playable`, check the whole of it as the launch does), back up, then replace
     // the whole store in one transaction. Throws SaveText::Error, with nothing written, for a text
