@@ -1,6 +1,7 @@
 #include "game/app/Autoplayer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -18,6 +19,10 @@
 #include "game/world/StateController.h"
 #include "game/ui/AdOfferUIProvider.h"
 #include "game/ui/OfflineRevenueWindow.h"
+#include "game/common/SavedValues.h"
+#include "game/common/TutorialProgress.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 
 namespace game {
 
@@ -94,12 +99,74 @@ void Autoplayer::Update() {
 void Autoplayer::Play() {
     // One tap per decision, as a person would make them.
     if (TakeOffers()) return;
+    if (FollowTutorial()) return;
     if (MoveOut()) return;
     if (UnpackBoxes()) return;
     if (OpenOrUpgradeLines()) return;
     if (BuyAffectors()) return;
     if (BuyBoosters()) return;
     CollectTips();
+}
+
+bool Autoplayer::FollowTutorial() {
+    const int step = TutorialProgress::CurrentStep();
+    if (step < 0 || step >= kTutorialFinishedStep) return false;
+    FactoriesController* lines = TaskManager::GetFactoriesController();
+    // The tutorial's first steps are about the first line.
+    FactoryHandler* line =
+        lines && !lines->GetAllFactoryHandlers().empty() ? lines->GetAllFactoryHandlers().front() : nullptr;
+    // A click as a tap on the screen's button makes it: nothing while the button cannot be used.
+    auto click = [this](std::string_view path) {
+        if (engine::GameObject* object = engine().activeScene().Find(path))
+            if (auto* button = object->GetComponent<engine::Button>()) button->Click();
+        return true;
+    };
+    switch (step) {
+        case 1:  // the line, shown once the first order is taken: its open bubble
+        case 5:  // the line again: its information bubble
+            if (line) line->OnMouseClick();
+            return true;
+        case 2:  // the open bubble's button
+            if (line) line->TryOpenFactory();
+            return true;
+        case 3:   // the first station's box
+        case 13:  // the box a star brought
+            UnpackBoxes();
+            return true;
+        case 6:  // the information bubble's upgrade button
+            if (line) line->UpgradeFactoryHandler();
+            return true;
+        case 8: return click("Interface/Upgrades Button");
+        case 9:  // the card the coins cover, in the window the step opened
+            BuyAffectors();
+            return true;
+        case 7:  // the first one-shot upgrade affordable: saved up for, the line left as it is
+            return AnyAffectorLeft();
+        case 10: return click("Interface/Upgrades Window/Close");
+        case 11:  // a new worker: the one-shot upgrades first (the new chef among them), saved up for
+            return BuyAffectors() || AnyAffectorLeft();
+        case 12:  // a star's box from the first line: that line first, while it has levels to go
+            if (!line || line->status() != EFactoryHandlerStatus::opened || line->level() >= line->maxLevel())
+                return false;
+            if (line->GetUpgradePrice() <= CurrencyController::GetCurrentBalance(ECurrencyType::coins))
+                line->UpgradeFactoryHandler();
+            return true;
+        case 15: return click("Interface/Top Bar/Moving Out Button");
+        case 16: return click("Interface/Moving Out Window/Expand Button");
+        case 20: return click("Interface/Top Bar/Boosters Button");
+        case 21:
+            BuyBoosters();
+            return true;
+        case 22: return click("Interface/Boosters Window/Close");
+        case 24:  // the tip the pointer is on
+            CollectTips();
+            return true;
+        case 0:   // the first order being taken
+        case 4:   // coins for the first upgrade, from the one line
+        case 18:  // the offer on screen, tapped with the offers
+            return true;
+        default: return false;
+    }
 }
 
 bool Autoplayer::MoveOut() {
@@ -168,6 +235,13 @@ bool Autoplayer::BuyAffectors() {
     if (!cheapest) return false;
     cheapest->BuyAffector();
     return true;
+}
+
+bool Autoplayer::AnyAffectorLeft() const {
+    const AffectorsHandler* handler = engine().FindObjectOfType<AffectorsHandler>();
+    if (!handler) return false;
+    const auto& cards = handler->uiProviders();
+    return std::any_of(cards.begin(), cards.end(), [](const AffectorUIProvider* card) { return card->shown(); });
 }
 
 std::string Autoplayer::AffectorsBought() const {
@@ -263,6 +337,8 @@ void Autoplayer::AddSummary(SummaryLines& lines) const {
         boosters += (boosters.empty() ? "" : " ") + booster->id + "=" + std::to_string(booster->currLevel());
     lines.emplace_back("boosters", boosters);
     lines.emplace_back("affectors bought", AffectorsBought());
+    lines.emplace_back("tutorial step", std::to_string(SavedValues::ReadInt(engine().store(), kTutorialStepPrefName, 0,
+                                                                            0, std::numeric_limits<int>::max())));
     if (FactoriesController* controller = TaskManager::GetFactoriesController())
         for (const FactoryHandler* line : controller->GetAllFactoryHandlers())
             lines.emplace_back(

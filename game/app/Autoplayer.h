@@ -14,6 +14,7 @@
 // it is neither earned nor spent, and the counting starts again in the next restaurant.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Subscription.h"
@@ -54,10 +55,18 @@ protected:
 
 private:
     void Play();
+    // While the tutorial runs: makes the tap its step points at (the line, the open and upgrade
+    // buttons, the box, the upgrades and boosters windows' buttons and cards, moving out, the
+    // tip) or waits where the step waits for one event; where the step waits for the restaurant
+    // to grow (saving up, a new chef, every line at the top, an offer, gems, a tip) the usual
+    // play goes on. False when the usual play may decide.
+    bool FollowTutorial();
     bool MoveOut();
     bool UnpackBoxes();
     bool OpenOrUpgradeLines();
     bool BuyAffectors();
+    // Some one-shot upgrade of the restaurant is still on offer.
+    bool AnyAffectorLeft() const;
     // Presses the buy button of the cheapest booster level the gems cover, as a player would
     // in the boosters window.
     bool BuyBoosters();
@@ -77,6 +86,10 @@ private:
     void CountDelivery(Resource* resource, AbstractClient* client);
     void NoteTip(Tip* tip);
     void ForgetTips(const std::string& scene);
+
+    // The tutorial's saved step, and the step at which it is over.
+    static constexpr std::string_view kTutorialStepPrefName = "tutorial_step";
+    static constexpr int kTutorialFinishedStep = 25;
 
     float _thinkInterval = 0.5f;  // seconds between two decisions, like a player's taps
     float _sinceLastThink = 0.0f;

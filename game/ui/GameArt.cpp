@@ -16,6 +16,8 @@ constexpr SDL_Color kWood{196, 140, 92, 255};
 constexpr SDL_Color kWoodDark{150, 98, 60, 255};
 constexpr SDL_Color kTeal{64, 160, 150, 255};
 constexpr SDL_Color kShadow{60, 30, 10, 90};
+constexpr SDL_Color kTutorialGold{255, 204, 64, 255};
+constexpr SDL_Color kTutorialTint{255, 250, 230, 40};
 
 engine::PanelStyle Panel(int w, int h, float radius, SDL_Color fill, SDL_Color bottom, SDL_Color border,
                          float borderWidth, bool shadow) {
@@ -178,6 +180,11 @@ void GameArt::Register(engine::Graphics& graphics) {
     ShapeTextures::AddPanel(
         cache, "Sprites/UI/button_close",
         Panel(48, 48, 18.0f, {236, 120, 96, 255}, SDL_Color{208, 86, 68, 255}, {160, 62, 50, 255}, 2.5f, true));
+    // The tutorial's pointer: a bright frame, square or round, over what a step asks to tap; its
+    // inside is only lightly tinted so the element stays readable under it.
+    ShapeTextures::AddPanel(cache, "Sprites/UI/tutorial_frame",
+                            Panel(64, 64, 16.0f, kTutorialTint, kTutorialTint, kTutorialGold, 5.0f, false));
+    ShapeTextures::AddCircle(cache, "Sprites/UI/tutorial_ring", 96, kTutorialTint, kTutorialGold, 6.0f);
 
     // Restaurant pictures of the moving-out window, by restaurant name.
     const std::pair<const char*, const char*> restaurants[] = {

@@ -49,6 +49,9 @@ MUSIC_SWITCH=420,515
 MOVING_OUT="Interface/Moving Out Window"
 UPGRADES=487,907      # the upgrades button, bottom right
 BOOSTERS=310,38       # the boosters button beside the gem counter
+TUTORIAL_OPEN=140,357     # the tutorial's pointer: the open button of the coffee line's bubble,
+TUTORIAL_BOX=68,182       # the coffee line's first box
+TUTORIAL_UPGRADE=184,415  # and the upgrade button of its information bubble
 for lang in en ru; do
     shot loading "$lang" "$(fresh)" 0.3
     shot start "$lang" "$(fresh)" 3 --level "Level 0"
@@ -72,6 +75,19 @@ for lang in en ru; do
 
     shot upgrades "$lang" "$(fresh)" 360 --level "Level 0" --autoplay --tap $UPGRADES
     shot boosters "$lang" "$(fresh)" 400 --level "Level 0" --autoplay --tap $BOOSTERS
+
+    # The tutorial as a new player meets it in the first restaurant: the coffee line once the first
+    # order is taken, its open bubble, the box, the first upgrade, the upgrades button and the first
+    # card; each from the save the one before left, the taps made where the pointer points.
+    store=$(fresh)
+    shot tutorial-line "$lang" "$store" 12 --level "Level 0"
+    shot tutorial-open "$lang" "$store" 0.5 --level "Level 0" --tap $COFFEE_LINE
+    shot tutorial-box "$lang" "$store" 0.5 --level "Level 0" --tap $TUTORIAL_OPEN
+    "$BIN" --store "$store" --seconds 0.5 --screenshot "$TMP/unused.png" --level "Level 0" --tap $TUTORIAL_BOX >/dev/null
+    shot tutorial-upgrade "$lang" "$store" 30 --level "Level 0" --tap $COFFEE_LINE
+    "$BIN" --store "$store" --seconds 0.5 --screenshot "$TMP/unused.png" --level "Level 0" --tap $TUTORIAL_UPGRADE >/dev/null
+    shot tutorial-upgrades "$lang" "$store" 120 --level "Level 0"
+    shot tutorial-card "$lang" "$store" 0.5 --level "Level 0" --tap $UPGRADES
 
     # Back after two hours: the save's time of leaving is the end of the virtual play, ten
     # minutes ahead of the wall clock, so the clock moves on two hours and ten minutes.

@@ -44,6 +44,8 @@ std::unique_ptr<engine::Engine> Open(const std::filesystem::path& save) {
     services.store = std::make_unique<engine::SqliteKeyValueStore>(save.string());
     services.clock = std::make_unique<engine::VirtualClock>();
     auto eng = std::make_unique<engine::Engine>(std::move(services));
+    // The restaurant as it plays once the tutorial is over: the tutorial sets the first purchases' pace.
+    eng->store().SetInt("tutorial_step", 25);
     eng->LoadScene("Level 0");
     return eng;
 }

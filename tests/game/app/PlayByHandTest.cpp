@@ -31,6 +31,7 @@ class PlayByHandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng.store().SetInt(game::LocalizationManager::_localizationPrefName, 0);  // English
+        eng.store().SetInt("tutorial_step", 25);  // played by hand without the tutorial's pointer
         eng.LoadScene("Level 0");
         Play(0.5);
     }

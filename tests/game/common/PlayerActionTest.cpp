@@ -77,7 +77,10 @@ protected:
 
     void Start(const Entries& saved = {}) {
         Stop();
-        auto store = std::make_unique<RecordingStore>(saved);
+        // Without the tutorial, whose steps are saved on taps that are no player action.
+        Entries entries = saved;
+        entries.emplace("tutorial_step", 25);
+        auto store = std::make_unique<RecordingStore>(entries);
         saves = store.get();
         engine::EngineServices services;
         services.store = std::move(store);
