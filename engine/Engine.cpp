@@ -7,6 +7,7 @@
 
 #include "engine/core/ExceptionText.h"
 #include "engine/core/Log.h"
+#include "engine/platform/NullNotificationService.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
@@ -73,6 +74,13 @@ VirtualClock& Engine::UseVirtualClock() {
     _clock = std::move(clock);
     return ref;
 }
+
+NotificationService& Engine::notifications() {
+    static NullNotificationService none;
+    return _notifications ? *_notifications : none;
+}
+
+void Engine::setNotifications(std::unique_ptr<NotificationService> service) { _notifications = std::move(service); }
 
 // ---- components -------------------------------------------------------------------------
 

@@ -65,6 +65,7 @@ struct EngineServices {
 class Graphics;
 class Audio;
 class StoreBackups;
+class NotificationService;
 
 class Engine {
 public:
@@ -98,6 +99,10 @@ public:
     // The saved game's backups, or null when the store has none (tests, tools).
     StoreBackups* backups() const { return _backups; }
     void setBackups(StoreBackups* backups) { _backups = backups; }
+    // The device's local reminders: one that creates none unless a platform's is set (the
+    // windowed loop sets the desktop's). Kept until the engine goes.
+    NotificationService& notifications();
+    void setNotifications(std::unique_ptr<NotificationService> service);
 
     // Scenes. Loading replaces the current scene; objects marked to survive are kept.
     Scene& activeScene() { return *_scene; }
@@ -253,6 +258,7 @@ private:
     Graphics* _graphics = nullptr;
     const Audio* _audio = nullptr;
     StoreBackups* _backups = nullptr;
+    std::unique_ptr<NotificationService> _notifications;  // goes before the store it saves to
     // Before the scenes, so it outlives every component that leaves it when freed.
     mutable ComponentIndex _componentIndex;
     std::unique_ptr<Scene> _scene;

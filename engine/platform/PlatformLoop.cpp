@@ -5,12 +5,14 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "engine/Engine.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/SceneRenderer.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/DesktopNotificationService.h"
 
 namespace engine {
 
@@ -111,6 +113,10 @@ void PlatformLoop::Run(Engine& engine, Graphics& graphics, const PlatformLoopOpt
     const auto seconds = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     WindowWatch watch;
     SDL_AddEventWatch(WatchWindow, &watch);
+    // The desktop has no reminder store of its own: the game's are kept and shown while the window runs.
+    const char* title = SDL_GetWindowTitle(graphics.device().Window());
+    engine.setNotifications(std::make_unique<DesktopNotificationService>(engine.store(), title ? title : "",
+                                                                         engine.clock().UtcNow()));
     std::optional<DrawList::Snapshot> shown;
     double lastTick = seconds();
     double lastDraw = -1.0;
@@ -123,6 +129,7 @@ void PlatformLoop::Run(Engine& engine, Graphics& graphics, const PlatformLoopOpt
         const double now = seconds();
         engine.Tick(static_cast<float>(now - lastTick));
         lastTick = now;
+        engine.notifications().DeliverDue(engine.clock().UtcNow());
         if (watch.touched) lastInput = now;
         watch.touched = false;
         // The simulation ticks on every pass; the frame is collected, and drawn only when the

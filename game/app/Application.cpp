@@ -379,8 +379,8 @@ int Application::RunWindowed() {
         // last saves land first), the text replaces the closed save, and the game starts again in
         // the same window on whichever save is there now.
         _engine->Quit();
-        _engine.reset();
         ImportIntoClosedSave(*imported);
+        _engine.reset();
         _backups.reset();
         Launch();
     }
@@ -388,9 +388,10 @@ int Application::RunWindowed() {
 
 void Application::ImportIntoClosedSave(std::string_view text) {
     try {
-        engine::SqliteKeyValueStore store(_backups->StorePath());
+        // Every object is gone, so nothing writes over the import; the store, its clock and its
+        // backups are still the engine's.
         const SaveTransfer::Imported imported = SaveTransfer::Import(
-            store, text, [&] { return _backups->BackupNow("import"); },
+            _engine->store(), text, [&] { return _backups->BackupNow("import"); },
             [&](const engine::KeyValueStore& s) {
                 return SavedGameCheck::Check(s, engine::ResourceStore(engine::ResourceStore::DefaultRoot()));
             });

@@ -84,7 +84,7 @@ private:
     void PrintSummary() const;
     // --export-save and --import-save: no game runs.
     int RunSaveTransfer();
-    // A save text confirmed in play replaces the save the game just closed, backed up first.
+    // A save text confirmed in play replaces the save of the game that just came down, backed up first.
     void ImportIntoClosedSave(std::string_view text);
     // Logs an exception that stopped the run, brings the game down without saving, and returns
     // the exit code.

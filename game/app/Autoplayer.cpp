@@ -19,6 +19,7 @@
 #include "game/world/StateController.h"
 #include "game/ui/AdOfferUIProvider.h"
 #include "game/ui/OfflineRevenueWindow.h"
+#include "game/services/DailyRewardHandler.h"
 #include "game/common/SavedValues.h"
 #include "game/common/TutorialProgress.h"
 #include "engine/scene/GameObject.h"
@@ -99,6 +100,7 @@ void Autoplayer::Update() {
 void Autoplayer::Play() {
     // One tap per decision, as a person would make them.
     if (TakeOffers()) return;
+    if (ClaimDailyReward()) return;
     if (FollowTutorial()) return;
     if (MoveOut()) return;
     if (UnpackBoxes()) return;
@@ -314,6 +316,15 @@ bool Autoplayer::TakeOffers() {
     return false;
 }
 
+bool Autoplayer::ClaimDailyReward() {
+    DailyRewardHandler* daily = engine().FindObjectOfType<DailyRewardHandler>();
+    if (!daily || !daily->waitingReward()) return false;
+    const unsigned day = daily->currentRewardId() + 1;
+    daily->ClaimReward();
+    _dailyRewardDay = static_cast<int>(day);
+    return true;
+}
+
 void Autoplayer::NoteOffer(AdOfferUIProvider* card) {
     // Cards of a scene that has gone are forgotten.
     if (_offersSceneChanges != engine().sceneChanges()) {
@@ -332,6 +343,7 @@ void Autoplayer::AddSummary(SummaryLines& lines) const {
     lines.emplace_back("coins", CurrencyController::GetCurrentBalance(ECurrencyType::coins).ToString());
     lines.emplace_back("gems", CurrencyController::GetCurrentBalance(ECurrencyType::gems).ToString());
     lines.emplace_back("gems spent", _gemsSpent.ToString());
+    lines.emplace_back("daily reward day", std::to_string(_dailyRewardDay));
     std::string boosters;
     for (const auto& booster : PersistentBoostersHandler::boosters())
         boosters += (boosters.empty() ? "" : " ") + booster->id + "=" + std::to_string(booster->currLevel());

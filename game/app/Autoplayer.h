@@ -76,6 +76,8 @@ private:
     // Takes what the game offers for free: doubles and collects the offline revenue, taps the
     // income offers as they come in.
     bool TakeOffers();
+    // Claims the daily reward while its window shows, as a player would with the claim button.
+    bool ClaimDailyReward();
     void NoteOffer(AdOfferUIProvider* card);
     // The events carry the balance after the change; the amount is the step from the last
     // balance seen.
@@ -114,6 +116,8 @@ private:
     std::vector<AdOfferUIProvider*> _shownOffers;
     std::uint64_t _offersSceneChanges = 0;
     ScalableCurrency _gemsSpent;
+    // The cycle day (1-7) of the last daily reward claimed in this run; 0 before the first.
+    int _dailyRewardDay = 0;
 };
 
 }  // namespace game

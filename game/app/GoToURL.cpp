@@ -1,18 +1,15 @@
 #include "game/app/GoToURL.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
+#include <system_error>
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SystemBrowser.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-
-extern char** environ;
 
 namespace game {
 
@@ -31,28 +28,46 @@ bool GoToURL::IsWebAddress(const std::string& url) {
     return web && std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
+std::optional<std::string> GoToURL::ShippedPageAddress(const std::filesystem::path& gameFolder,
+                                                       const std::string& page) {
+    const auto plain = [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '/'; };
+    if (page.empty() || page.front() == '/' || page.front() == '-' || !std::all_of(page.begin(), page.end(), plain))
+        return std::nullopt;
+    const std::filesystem::path relative(page);
+    for (const auto& part : relative)
+        if (part == ".." || part == ".") return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(gameFolder, error);
+    if (error) return std::nullopt;
+    const std::filesystem::path file = std::filesystem::canonical(folder / relative, error);
+    if (error || !std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    // Links may not lead out of the game's folder.
+    const auto [folderEnd, fileAt] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    if (folderEnd != folder.end()) return std::nullopt;
+    std::string address = "file://";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            address += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            address += escaped;
+        }
+    }
+    return address;
+}
+
 void GoToURL::GoURL() {
-    if (!IsWebAddress(_url)) {
+    std::optional<std::string> address;
+    if (IsWebAddress(_url)) address = _url;
+    else address = ShippedPageAddress(std::filesystem::weakly_canonical(engine().resources().Root()).parent_path(), _url);
+    if (!address) {
         engine::Log::Error("GoToURL on '" + gameObject().name() + "': not a web address, not opened: \"" + _url + "\"");
         return;
     }
-    if (!opener || !opener(_url)) engine::Log::Error("Could not open \"" + _url + "\" in the browser");
+    if (!opener || !opener(*address)) engine::Log::Error("Could not open \"" + *address + "\" in the browser");
 }
 
-// The address goes to xdg-open as one argument, never through a shell's parsing: the small
-// shell only puts xdg-open in the background ("$1" is the address) so the game does not wait
-// for the browser.
-bool GoToURL::OpenInSystemBrowser(const std::string& url) {
-    const char* script = "xdg-open \"$1\" >/dev/null 2>&1 &";
-    std::string sh = "sh", c = "-c", name = "bistro-open-url", arg = url;
-    std::string scriptText = script;
-    char* argv[] = {sh.data(), c.data(), scriptText.data(), name.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "sh", nullptr, nullptr, argv, environ) != 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool GoToURL::OpenInSystemBrowser(const std::string& url) { return engine::SystemBrowser::Open(url); }
 
 }  // namespace game

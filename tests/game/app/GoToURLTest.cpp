@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -70,6 +71,20 @@ TEST_F(GoToURLTest, ButtonsCallItFromSceneDataAndFailuresAreLogged) {
     link.opener = [](const std::string&) { return false; };
     link.GoURL();
     EXPECT_TRUE(log.Contains("Could not open \"https://cornerbistro.example/rate\"")) << log.Text();
+}
+
+TEST_F(GoToURLTest, PagesShippedWithTheGameOpenAsFileAddresses) {
+    const std::filesystem::path game = std::filesystem::weakly_canonical(eng.resources().Root()).parent_path();
+    opened.clear();
+    Load("docs/PRIVACY.md").GoURL();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front(), "file://" + (game / "docs/PRIVACY.md").string());
+    // Only plain relative names of files that are there, inside the game's folder.
+    for (const char* page : {"docs/../../etc/passwd", "../main/docs/PRIVACY.md", "docs/MISSING.md", "docs",
+                             "docs/PRIVACY.md;rm", "./docs/PRIVACY.md", "-docs/PRIVACY.md"}) {
+        SCOPED_TRACE(page);
+        EXPECT_FALSE(GoToURL::ShippedPageAddress(game, page));
+    }
 }
 
 }  // namespace
