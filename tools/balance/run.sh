@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the two reference players on fresh saves and writes their reports with plots:
 #   tools/balance/run.sh [BISTRO] [OUT] [SECONDS]
-# BISTRO defaults to build/release/bistro, OUT to docs/balance, SECONDS to three days.
+# BISTRO defaults to build/release/bistro, OUT to docs/balance, SECONDS to three days. The plots
+# need Debian's python3-matplotlib, for the system's Python (PYTHON, default /usr/bin/python3).
 #   OUT/greedy      a player who never leaves;
 #   OUT/check-in-10 a player who looks in for a minute every ten minutes, away in between.
 set -euo pipefail
@@ -19,7 +20,7 @@ play() {
   mkdir -p "$out/$name"
   "$bistro" --headless --autoplay --seconds "$seconds" --store "$scratch/$name.db" --report "$out/$name" "$@" \
     2>/dev/null >"$out/$name/summary.txt" || { echo "the $name run failed" >&2; return 1; }
-  tools/balance/plot.py "$out/$name" --title "$name"
+  "${PYTHON:-/usr/bin/python3}" tools/balance/plot.py "$out/$name" --title "$name"
 }
 
 play greedy
