@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "engine/Engine.h"
@@ -52,6 +53,7 @@ void SetSceneRecursive(GameObject& o, Scene* scene, void (*set)(GameObject&, Sce
 GameObject& GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject& ref = *child;
     ref._parent = this;
+    ref.NoteMoved();
     NoteLayoutChange();
     _engine->_componentIndex.NoteOrderChange();
     SetSceneRecursive(ref, _scene, [](GameObject& o, Scene* s) { o._scene = s; });
@@ -192,24 +194,53 @@ float WorldZ(const GameObject* o) {
 }
 }  // namespace
 
-Vec3 GameObject::TransformPoint(Vec3 local) const {
+bool GameObject::UnmovedSince(std::uint64_t stamp) const {
+    if (stamp == UINT64_MAX) return false;
+    for (const GameObject* o = this; o; o = o->_parent) {
+        if (o->_lent) o->CatchUp();
+        if (o->_movedAt > stamp) return false;
+    }
+    return true;
+}
+
+void GameObject::CatchUp() const {
+    const Transform& t = _transform;
+    if (std::memcmp(&t.localPosition, &_seen.localPosition, sizeof(Vec3)) == 0 &&
+        std::memcmp(&t.localRotation, &_seen.localRotation, sizeof(float)) == 0 &&
+        std::memcmp(&t.localScale, &_seen.localScale, sizeof(Vec3)) == 0)
+        return;
+    _seen = t;
+    _movedAt = ++placementChanges;
+}
+
+void GameObject::UpdateWorld() const {
+    if (UnmovedSince(_worldAt)) return;
     const Affine m = WorldAffine(this);
-    return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty, local.z + WorldZ(this)};
+    _worldMap = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+    _worldZ = WorldZ(this);
+    _worldAt = placementChanges;
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    UpdateWorld();
+    const Affine2D& m = _worldMap;
+    return {m.a * local.x + m.c * local.y + m.tx, m.b * local.x + m.d * local.y + m.ty, local.z + _worldZ};
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    const Affine m = WorldAffine(this);
+    UpdateWorld();
+    const Affine2D& m = _worldMap;
     const float det = m.a * m.d - m.b * m.c;
     const float x = world.x - m.tx, y = world.y - m.ty;
     if (det == 0.0f) return {};
-    return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, world.z - WorldZ(this)};
+    return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, world.z - _worldZ};
 }
 
 Vec3 GameObject::position() const {
     if (!_parent) return _transform.localPosition;
     // Placed objects are rarely rotated: without rotation in the chain the world position is
     // the local one scaled and offset by each parent, with no trigonometry. Characters ask
-    // for positions every fixed step.
+    // for positions every fixed step; walking the few parents costs less than checking them.
     Vec3 r = _transform.localPosition;
     for (const GameObject* p = _parent; p; p = p->_parent) {
         const Transform& t = p->_transform;
@@ -222,17 +253,52 @@ Vec3 GameObject::position() const {
 }
 
 Vec3 GameObject::SlowPosition() const {
-    const Affine m = WorldAffine(_parent);
+    _parent->UpdateWorld();
+    const Affine2D& m = _parent->_worldMap;
     const Vec3& p = _transform.localPosition;
     return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty, WorldZ(this)};
 }
 
-void GameObject::setPosition(Vec3 world) {
-    if (!_parent) {
-        _transform.localPosition = world;
-        return;
+void GameObject::setPosition(Vec3 world) { setLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
+
+namespace {
+// Bit for bit: a write of the same value changes nothing, and a NaN written over a NaN neither.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void GameObject::setLocalPosition(Vec3 p) {
+    if (Same(p, _transform.localPosition)) return;
+    _transform.localPosition = p;
+    NoteMoved();
+}
+
+void GameObject::setLocalRotation(float degrees) {
+    if (Same(degrees, _transform.localRotation)) return;
+    _transform.localRotation = degrees;
+    NoteMoved();
+}
+
+void GameObject::setLocalScale(Vec3 s) {
+    if (Same(s, _transform.localScale)) return;
+    _transform.localScale = s;
+    NoteMoved();
+}
+
+void GameObject::setLocalTransform(const Transform& t) {
+    setLocalPosition(t.localPosition);
+    setLocalRotation(t.localRotation);
+    setLocalScale(t.localScale);
+}
+
+Transform& GameObject::transform() {
+    if (!_lent) {
+        _lent = true;
+        _seen = _transform;
     }
-    _transform.localPosition = _parent->InverseTransformPoint(world);
+    return _transform;
 }
 
 Vec3 GameObject::lossyScale() const {

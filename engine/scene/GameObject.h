@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/Affine2D.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -15,6 +16,10 @@ namespace engine {
 
 class Engine;
 class Scene;
+
+// Counts the changes of objects' places in the world, and hands out the stamps below. Shared by
+// every engine, like layoutChanges.
+inline std::uint64_t placementChanges = 0;
 
 class GameObject {
 public:
@@ -51,12 +56,23 @@ public:
     // transform; activation follows the new parent.
     void SetParent(GameObject* parent);
 
-    Transform& transform() { return _transform; }
+    // The transform for writing. It may be written through the reference at any later moment, so
+    // from now on the object's place is compared with what it was when asked (see UnmovedSince);
+    // objects that move often move through the setters instead.
+    Transform& transform();
     const Transform& transform() const { return _transform; }
     Vec3 position() const;
     void setPosition(Vec3 world);
     Vec3 localPosition() const { return _transform.localPosition; }
-    void setLocalPosition(Vec3 p) { _transform.localPosition = p; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(float degrees);
+    void setLocalScale(Vec3 s);
+    void setLocalTransform(const Transform& t);
+    // Whether the object's place in the world is still what it was at `stamp`, a value of
+    // placementChanges: neither its own nor an ancestor's transform changed, nor its parent. What
+    // is worked out from the place (the world mapping here, an interface element's placement)
+    // keeps the stamp it was worked out at and is worked out again when this fails.
+    bool UnmovedSince(std::uint64_t stamp) const;
     Vec3 lossyScale() const;
     // Maps a point from this object's local space into world space.
     Vec3 TransformPoint(Vec3 local) const;
@@ -128,6 +144,12 @@ private:
     }
     bool ParentChainActive() const;
     Vec3 SlowPosition() const;
+    // Its place changed: a new stamp.
+    void NoteMoved() { _movedAt = ++placementChanges; }
+    // For a transform handed out for writing: a new stamp when it differs from the one last seen.
+    void CatchUp() const;
+    // Brings the world mapping and depth below up to date with the stamp.
+    void UpdateWorld() const;
     // Brings the hierarchy's activation in line with the flags, calling the hooks.
     void RefreshActivation();
     void Activate();
@@ -145,6 +167,14 @@ private:
     bool _destroyPending = false;
     std::uint64_t _order = 0;  // its place in scene order, as the component index last numbered it
     Transform _transform;
+    // When the own transform or the parent last changed (a value of placementChanges).
+    mutable std::uint64_t _movedAt = ++placementChanges;
+    bool _lent = false;      // the transform was handed out for writing
+    mutable Transform _seen;  // that transform as last compared
+    // Worked out from the place, with the stamp they were worked out at (none yet: UINT64_MAX).
+    mutable std::uint64_t _worldAt = UINT64_MAX;
+    mutable Affine2D _worldMap;  // local space to world space (x and y)
+    mutable float _worldZ = 0.0f;
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -17,6 +17,7 @@ GameObject& Scene::CreateRoot(std::string name) {
 GameObject& Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
     GameObject& ref = *object;
     ref._parent = nullptr;
+    ref.NoteMoved();
     NoteLayoutChange();
     _engine._componentIndex.NoteOrderChange();
     std::function<void(GameObject&)> setScene = [&](GameObject& o) {

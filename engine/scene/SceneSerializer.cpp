@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/core/JsonRead.h"
@@ -129,7 +130,8 @@ void ReadTransform(const json& obj, GameObject& object, bool copy, const std::st
     auto it = obj.find("transform");
     if (it == obj.end()) return;
     if (!it->is_object()) throw SerializationError(where + ": field 'transform': expected an object");
-    Transform& t = object.transform();
+    // Set through the object, which notes the move: the transform itself is not handed out.
+    Transform t = std::as_const(object).transform();
     for (auto f = it->begin(); f != it->end(); ++f) {
         if (f.key() == "position") t.localPosition = ReadVec3(*f, Vec3{}, copy, where, "position");
         else if (f.key() == "scale") t.localScale = ReadVec3(*f, Vec3{1, 1, 1}, copy, where, "scale");
@@ -138,6 +140,7 @@ void ReadTransform(const json& obj, GameObject& object, bool copy, const std::st
             throw SerializationError(where + ": field 'transform." + f.key() + "': no such field");
         }
     }
+    object.setLocalTransform(t);
 }
 
 json WriteTransform(const Transform& t) {

@@ -18,6 +18,7 @@ void Canvas::Fields(FieldVisitor& v, Canvas& self) {
     v("_size", self._size);
     v("_pivot", self._pivot);
     v("_worldCamera", self._worldCamera);
+    if (v.reading()) NoteLayoutChange();  // elements placed against the rectangle before no longer hold
 }
 
 Vec2 Canvas::size() const {

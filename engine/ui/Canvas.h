@@ -51,15 +51,24 @@ public:
     static void Fields(FieldVisitor& v, Canvas& self);
 
     CanvasRenderMode renderMode() const { return _renderMode; }
-    void setRenderMode(CanvasRenderMode mode) { _renderMode = mode; }
+    void setRenderMode(CanvasRenderMode mode) {
+        _renderMode = mode;
+        NoteLayoutChange();  // the rectangle elements are placed against
+    }
     int sortingOrder() const { return _sortingOrder; }
     void setSortingOrder(int order) { _sortingOrder = order; }
     // A world canvas's size in canvas units and the point of it that sits at its object's
     // position; a screen canvas is always 540×960 with its pivot in the centre.
     Vec2 size() const;
-    void setSize(Vec2 size) { _size = size; }
+    void setSize(Vec2 size) {
+        _size = size;
+        NoteLayoutChange();
+    }
     Vec2 pivot() const;
-    void setPivot(Vec2 pivot) { _pivot = pivot; }
+    void setPivot(Vec2 pivot) {
+        _pivot = pivot;
+        NoteLayoutChange();
+    }
     void setWorldCamera(Camera* camera) { _worldCamera = camera; }
 
     // The canvas's rectangle in its own space (x, y the bottom-left corner).

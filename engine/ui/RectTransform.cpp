@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +19,7 @@ void RectTransform::Fields(FieldVisitor& v, RectTransform& self) {
     v("_pivot", self._pivot);
     v("_anchoredPosition", self._anchoredPosition);
     v("_sizeDelta", self._sizeDelta);
+    if (v.reading()) NoteLayoutChange();  // placements worked out before no longer hold
 }
 
 namespace {
@@ -31,7 +33,25 @@ const Canvas* RectTransform::OwnRootCanvas() const {
     return c && c->isRootCanvas() ? c : nullptr;
 }
 
+bool RectTransform::Current(const Kept& kept) const {
+    return kept.layout == layoutChanges && gameObject().UnmovedSince(kept.stamp);
+}
+
+// Taken after the work: placing the elements above writes their positions, which moves this one.
+void RectTransform::Keep(Kept& kept, const ParentFrame& frame) const {
+    kept.frame = frame;
+    kept.stamp = placementChanges;
+    kept.layout = layoutChanges;
+}
+
 RectTransform::ParentFrame RectTransform::Parent() const {
+    if (Current(_parent)) return _parent.frame;
+    ParentFrame found = Find();
+    Keep(_parent, found);
+    return found;
+}
+
+RectTransform::ParentFrame RectTransform::Find() const {
     Affine2D between;  // plain objects between this element and the next rectangle up
     for (const GameObject* o = gameObject().parent(); o; o = o->parent()) {
         if (const auto* rt = o->GetComponent<RectTransform>()) {
@@ -74,11 +94,19 @@ UiRect RectTransform::rect() const {
 }
 
 RectTransform::ParentFrame RectTransform::Placement() const {
-    if (const Canvas* c = OwnRootCanvas()) return {c->rect(), {}};
-    const ParentFrame parent = Parent();
-    const Vec2 s = SizeIn(parent.rect);
-    const UiRect own{-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
-    return {own, parent.toCanvas * LocalAffine(gameObject().transform(), PositionIn(parent.rect))};
+    if (Current(_placement)) return _placement.frame;
+    ParentFrame placed;
+    if (const Canvas* c = OwnRootCanvas()) {
+        placed = {c->rect(), {}};
+    } else {
+        const ParentFrame parent = Parent();
+        const Vec2 s = SizeIn(parent.rect);
+        const UiRect own{-_pivot.x * s.x, -_pivot.y * s.y, s.x, s.y};
+        const Vec2 position = PositionIn(parent.rect);
+        placed = {own, parent.toCanvas * LocalAffine(std::as_const(gameObject()).transform(), position)};
+    }
+    Keep(_placement, placed);
+    return placed;
 }
 
 Vec2 RectTransform::localPosition() const {
@@ -88,14 +116,13 @@ Vec2 RectTransform::localPosition() const {
 
 Vec2 RectTransform::PositionIn(const UiRect& parentRect) const {
     const Vec2 reference = AnchorReference(parentRect);
-    Vec3& held = gameObject().transform().localPosition;
+    const Vec3 held = std::as_const(gameObject()).transform().localPosition;
     if (movedThroughTransform()) {
         _anchoredPosition = {held.x - reference.x, held.y - reference.y};
         NoteLayoutChange();
     }
     const Vec2 p = reference + _anchoredPosition;
-    held.x = p.x;
-    held.y = p.y;
+    gameObject().setLocalPosition({p.x, p.y, held.z});
     _syncedPosition = p;
     _synced = true;
     return p;
@@ -122,7 +149,7 @@ void RectTransform::setAnchoredPosition(Vec2 p) {
 }
 
 bool RectTransform::movedThroughTransform() const {
-    const Vec3& held = gameObject().transform().localPosition;
+    const Vec3& held = std::as_const(gameObject()).transform().localPosition;
     return _synced && (held.x != _syncedPosition.x || held.y != _syncedPosition.y);
 }
 

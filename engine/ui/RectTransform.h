@@ -15,6 +15,7 @@
 // straight into the transform moves the element (its anchoredPosition follows). Objects
 // without a rectangle between two elements pass their parent's rectangle on, moved by their
 // own transform. The rectangle of a root canvas's own object is the canvas.
+#include <cstdint>
 #include <optional>
 
 #include "engine/scene/Affine2D.h"
@@ -84,7 +85,10 @@ private:
         Affine2D toCanvas;
     };
     // The rectangle this element is placed against and the mapping of its space to the canvas.
+    // Both are kept until the object or a parent moves (GameObject::UnmovedSince) or the layout
+    // changes (layoutChanges): the rectangles above depend on nothing else.
     ParentFrame Parent() const;
+    ParentFrame Find() const;
     // The element's own rectangle and localToCanvas() from one walk up the hierarchy: asked
     // for separately, every level would walk the levels above it twice, and deep interface
     // trees paid for that on every drawn frame.
@@ -103,6 +107,15 @@ private:
     // The local position last written into the transform.
     mutable Vec2 _syncedPosition;
     mutable bool _synced = false;
+    // Parent() and Placement() as last worked out, with placementChanges and layoutChanges then.
+    struct Kept {
+        ParentFrame frame;
+        std::uint64_t stamp = UINT64_MAX;
+        std::uint64_t layout = UINT64_MAX;
+    };
+    mutable Kept _parent, _placement;
+    bool Current(const Kept& kept) const;
+    void Keep(Kept& kept, const ParentFrame& frame) const;
 };
 
 }  // namespace engine

@@ -69,7 +69,10 @@ void BaseCharacter::MoveAlongPath() {
             _currentPath->erase(_currentPath->begin());
             return;
         }
-        PlayAnimation(own.y < to.y ? _upAngleAnimationName : WithModifier(_downAngleAnimationName, _animationModifier));
+        // The names as they are, without a copy on every step when there is nothing to join.
+        if (own.y < to.y) PlayAnimation(_upAngleAnimationName);
+        else if (_animationModifier.empty()) PlayAnimation(_downAngleAnimationName);
+        else PlayAnimation(WithModifier(_downAngleAnimationName, _animationModifier));
         const float step = _movingSpeed * engine().time().fixedDeltaTime();
         if (step >= distance) {
             gameObject().setPosition({to.x, to.y, own.z});

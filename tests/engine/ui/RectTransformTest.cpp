@@ -127,6 +127,33 @@ TEST_F(RectTransformTest, ObjectsWithoutARectanglePassTheirParentsOnMovedByTheir
     ExpectRect(child.canvasRect(), {90, 45, 20, 10}, "top-right corner of the parent, moved");
 }
 
+// Placements are kept between changes: each way of changing what they depend on, after the last
+// one was worked out, must reach the child.
+TEST_F(RectTransformTest, KeptPlacementsFollowEveryChangeAbove) {
+    auto& world = eng.CreateObject("World canvas");
+    auto& wc = world.AddComponent<engine::Canvas>();
+    wc.setRenderMode(engine::CanvasRenderMode::worldSpace);
+    wc.setSize({200, 100});
+    auto& parentObject = Element(world, "Parent", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto& parent = *parentObject.GetComponent<RectTransform>();
+    auto& plain = eng.CreateObject("Plain", &parentObject);
+    auto& child = *Element(plain, "Child", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 10}}).GetComponent<RectTransform>();
+    ExpectRect(child.canvasRect(), {80, 40, 20, 10}, "top-right corner of the canvas");
+    wc.setSize({400, 100});
+    ExpectRect(child.canvasRect(), {180, 40, 20, 10}, "a wider canvas");
+    parent.setSizeDelta({-200, 0});
+    ExpectRect(child.canvasRect(), {80, 40, 20, 10}, "a narrower parent");
+    plain.setLocalPosition({-10, 0, 0});
+    ExpectRect(child.canvasRect(), {70, 40, 20, 10}, "moved by the object between");
+    parentObject.setLocalScale({2, 2, 1});
+    ExpectRect(child.canvasRect(), {140, 80, 40, 20}, "a scaled parent");
+    engine::Transform& held = parentObject.transform();
+    ExpectRect(child.canvasRect(), {140, 80, 40, 20}, "the same, asked again");
+    held.localScale = {1, 1, 1};
+    ExpectRect(child.canvasRect(), {70, 40, 20, 10}, "the scale written through a reference taken before");
+    EXPECT_EQ(child.size(), (Vec2{20, 10}));
+}
+
 TEST_F(RectTransformTest, AWorldCanvasIsSeenThroughTheCamera) {
     auto& cameraObject = eng.CreateObject("Camera");
     cameraObject.AddComponent<engine::Camera>();  // half-height 5: 96 pixels per unit
