@@ -9,6 +9,7 @@ BISTRO_PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core
+  libnotify4  # desktop reminders; loaded at run time, the game runs without it
 )
 # Only the tests need these: a virtual X display for rendering checks, clang with libFuzzer for
 # the fuzz targets (the fuzz preset) and Python for the kill test.

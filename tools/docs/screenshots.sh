@@ -95,6 +95,11 @@ for lang in en ru; do
     play "$store" 600 --level "Level 0" >/dev/null
     shot offline "$lang" "$store" 1 --level "Level 0" --away 7800
 
+    # A day after the first launch the first day's reward waits.
+    store=$(fresh)
+    play "$store" 2 --level "Level 0" >/dev/null
+    shot daily-reward "$lang" "$store" 1 --level "Level 0" --away 90000
+
     store=$(fresh)
     play "$store" 14400 >/dev/null
     cp "$store" "$TMP/level1.db"

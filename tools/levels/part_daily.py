@@ -35,7 +35,7 @@ def _reward_window(s, interface, handler):
         rect((0.5, 0.5), None, (0.5, 0.5), (0, 20), (440, 400)), image("Sprites/UI/panel", "sliced"),
         {"type": "OpenedWindow"}])
     s.adopt(interface, window)
-    _localized(s, window, "Title", "daily_reward_window_title", (0, 150), (380, 48), 30, True)
+    _localized(s, window, "Title", "daily_reward_window_title", (0, 150), (320, 48), 26, True)
     _localized(s, window, "Body", "daily_reward_window_body", (0, 92), (380, 56), 20, wrap=True)
     slots = []
     for kind, icon in ((0, "coin"), (1, "gem")):
