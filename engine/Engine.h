@@ -65,6 +65,7 @@ struct EngineServices {
 class Graphics;
 class Audio;
 class StoreBackups;
+class PurchaseService;
 class NotificationService;
 
 class Engine {
@@ -99,6 +100,9 @@ public:
     // The saved game's backups, or null when the store has none (tests, tools).
     StoreBackups* backups() const { return _backups; }
     void setBackups(StoreBackups* backups) { _backups = backups; }
+    // The platform's in-app purchase service, or null when the game sells nothing (tests, tools).
+    PurchaseService* purchases() const { return _purchases; }
+    void setPurchases(PurchaseService* purchases) { _purchases = purchases; }
     // The device's local reminders: one that creates none unless a platform's is set (the
     // windowed loop sets the desktop's). Kept until the engine goes.
     NotificationService& notifications();
@@ -258,6 +262,7 @@ private:
     Graphics* _graphics = nullptr;
     const Audio* _audio = nullptr;
     StoreBackups* _backups = nullptr;
+    PurchaseService* _purchases = nullptr;
     std::unique_ptr<NotificationService> _notifications;  // goes before the store it saves to
     // Before the scenes, so it outlives every component that leaves it when freed.
     mutable ComponentIndex _componentIndex;

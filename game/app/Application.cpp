@@ -31,6 +31,7 @@
 #include "game/app/SimulatorReport.h"
 #include "game/common/ScalableCurrency.h"
 #include "game/economy/CurrencyController.h"
+#include "game/services/PurchaseController.h"
 #include "game/ui/GameArt.h"
 #include "game/ui/GameAudio.h"
 
@@ -225,6 +226,9 @@ void Application::CreateEngine() {
     ScalableCurrency::SetDisplayDecimalSeparator(services.locale.decimalSeparator());
     _engine = std::make_unique<engine::Engine>(std::move(services));
     _engine->setBackups(_backups.get());
+    // The desktop sells through the sandbox store, which charges nothing.
+    _purchases = PurchaseController::StartSandboxStore(*_engine);
+    _engine->setPurchases(_purchases.get());
 }
 
 void Application::LoadFirstScene() {

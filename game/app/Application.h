@@ -18,6 +18,7 @@ class Engine;
 class Graphics;
 class Audio;
 class StoreBackups;
+class PurchaseService;
 }
 
 namespace game {
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<engine::Audio> _audio;
     // The save's backups; the engine reaches them, so they outlive it.
     std::unique_ptr<engine::StoreBackups> _backups;
+    std::unique_ptr<engine::PurchaseService> _purchases;  // before the engine: its components let go of it
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<SimulatorReport> _report;
     // A launch after time away starts its virtual clock here instead of at the system's time.

@@ -49,6 +49,8 @@ MUSIC_SWITCH=420,515
 MOVING_OUT="Interface/Moving Out Window"
 UPGRADES=487,907      # the upgrades button, bottom right
 BOOSTERS=310,38       # the boosters button beside the gem counter
+SHOP=398,908          # the shop button, bottom right beside the upgrades button
+SHOP_STARTER=420,665  # the starter pack's buy button in the shop window
 TUTORIAL_OPEN=140,357     # the tutorial's pointer: the open button of the coffee line's bubble,
 TUTORIAL_BOX=68,182       # the coffee line's first box
 TUTORIAL_UPGRADE=184,415  # and the upgrade button of its information bubble
@@ -75,6 +77,8 @@ for lang in en ru; do
 
     shot upgrades "$lang" "$(fresh)" 360 --level "Level 0" --autoplay --tap $UPGRADES
     shot boosters "$lang" "$(fresh)" 400 --level "Level 0" --autoplay --tap $BOOSTERS
+    shot shop "$lang" "$(fresh)" 3 --level "Level 0" --tap $SHOP
+    shot purchase-dialog "$lang" "$(fresh)" 3 --level "Level 0" --tap $SHOP --tap $SHOP_STARTER
 
     # The tutorial as a new player meets it in the first restaurant: the coffee line once the first
     # order is taken, its open bubble, the box, the first upgrade, the upgrades button and the first
