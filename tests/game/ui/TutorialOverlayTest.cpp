@@ -61,8 +61,13 @@ TEST(TutorialOverlayTest, TheHandlersButtonsAreTheScreensOwnAndEveryStepIsAuthor
         }
         auto* steps = tutorial->Find("Overlay/Steps")->GetComponent<StateController>();
         EXPECT_EQ(steps->statesCount(), kSteps) << "one state per step, in both restaurants";
-        EXPECT_EQ(steps->currentState(), 0u) << "a fresh game starts at the first order";
-        EXPECT_FALSE(handler->factoryHandler()->gameObject().activeSelf()) << "the first line waits for it";
+        // A fresh game starts at the first order; one that starts in the second restaurant, at its
+        // first step, with its lines shown.
+        const bool first = std::string(level) == "Level 0";
+        EXPECT_EQ(steps->currentState(), first ? 0u : 17u);
+        if (first) {
+            EXPECT_FALSE(handler->factoryHandler()->gameObject().activeSelf()) << "the first line waits for it";
+        }
         eng.Quit();
     }
 }
