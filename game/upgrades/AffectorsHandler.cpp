@@ -19,6 +19,7 @@
 #include "game/core/orders/WorkersController.h"
 #include "game/core/stations/FactoriesController.h"
 #include "game/economy/CurrencyController.h"
+#include "game/upgrades/AffectorIndexesInfo.h"
 #include "game/upgrades/DAffectors.h"
 
 namespace game {
@@ -60,17 +61,7 @@ void AffectorsHandler::Load() {
     const std::string text = store.GetString(_affectorIndexesInfoPrefName);
     if (text.empty()) return;
 
-    std::vector<int> flags;
-    bool foreign = false;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find(' ', start), text.size());
-        const std::string_view piece = std::string_view(text).substr(start, end - start);
-        start = end + 1;
-        if (piece.empty()) continue;
-        if (piece != "0" && piece != "1") foreign = true;
-        flags.push_back(piece == "1" ? 1 : 0);
-    }
+    const auto [flags, foreign] = AffectorIndexesInfo::Parse(text);
     if (foreign)
         SavedValues::WarnRejected(_affectorIndexesInfoPrefName, SavedValues::QuotedText(text), "a list of 0/1 flags",
                                   "a piece other than 0 or 1 reads as 0 (not bought)");
