@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,6 +98,31 @@ public:
         for (std::size_t i = 0; i < value->size(); ++i)
             items.push_back(read(ChildReader((*value)[i], ElementPath(name, i))));
         out = std::move(items);
+    }
+
+    // The top-level "items" list of a table file, each record read by `read`; the file has no
+    // other field and no `id` is listed twice, so every item can be found by its id.
+    template <class R>
+    static std::vector<R> ReadUniqueItems(const nlohmann::json& json, const std::string& file,
+                                          std::type_identity_t<std::function<R(const ConfigReader&)>> read) {
+        const ConfigReader top(json, file);
+        top.CheckKnownFields({"items"});
+        const auto items = json.find("items");
+        if (items == json.end()) top.Fail("items", "missing");
+        if (!items->is_array()) top.Fail("items", "expected a list");
+        std::vector<R> out;
+        std::set<std::string, std::less<>> ids;
+        for (std::size_t i = 0; i < items->size(); ++i) {
+            const std::string where = "items[" + std::to_string(i) + "]";
+            const nlohmann::json& record = (*items)[i];
+            if (!record.is_object()) top.Fail(where, "expected an object");
+            const ConfigReader reader(record, file, where);
+            R item = read(reader);
+            if (!ids.insert(item.id).second)
+                reader.Fail(reader.PathOf("id"), "the id \"" + item.id + "\" is listed twice");
+            out.push_back(std::move(item));
+        }
+        return out;
     }
 
     // Throws engine::ResourceError "<file>: field '<field>': <problem>".

@@ -1,7 +1,6 @@
 #include "game/upgrades/DAffectors.h"
 
 #include <cmath>
-#include <set>
 #include <string_view>
 
 #include "game/config/ConfigReader.h"
@@ -40,23 +39,8 @@ Affector ReadAffector(const ConfigReader& reader) {
 }  // namespace
 
 DAffectors DAffectors::FromJson(const nlohmann::json& json, const std::string& path) {
-    const ConfigReader top(json, path);
-    top.CheckKnownFields({"items"});
-    const auto items = json.find("items");
-    if (items == json.end()) top.Fail("items", "missing");
-    if (!items->is_array()) top.Fail("items", "expected a list");
     DAffectors table;
-    std::set<std::string, std::less<>> ids;
-    for (std::size_t i = 0; i < items->size(); ++i) {
-        const std::string where = "items[" + std::to_string(i) + "]";
-        const nlohmann::json& record = (*items)[i];
-        if (!record.is_object()) top.Fail(where, "expected an object");
-        const ConfigReader reader(record, path, where);
-        Affector affector = ReadAffector(reader);
-        if (!ids.insert(affector.id).second)
-            reader.Fail(reader.PathOf("id"), "the id \"" + affector.id + "\" is listed twice");
-        table.items.push_back(std::move(affector));
-    }
+    table.items = ConfigReader::ReadUniqueItems<Affector>(json, path, ReadAffector);
     return table;
 }
 

@@ -1,7 +1,6 @@
 #include "game/upgrades/DPersistentBoosters.h"
 
 #include <cctype>
-#include <set>
 #include <string_view>
 
 #include "game/config/ConfigReader.h"
@@ -42,23 +41,8 @@ PersistentBooster ReadBooster(const ConfigReader& reader) {
 }  // namespace
 
 DPersistentBoosters DPersistentBoosters::FromJson(const nlohmann::json& json, const std::string& path) {
-    const ConfigReader top(json, path);
-    top.CheckKnownFields({"items"});
     DPersistentBoosters table;
-    const auto items = json.find("items");
-    if (items == json.end()) top.Fail("items", "missing");
-    if (!items->is_array()) top.Fail("items", "expected a list");
-    std::set<std::string, std::less<>> ids;
-    for (std::size_t i = 0; i < items->size(); ++i) {
-        const std::string where = "items[" + std::to_string(i) + "]";
-        const nlohmann::json& record = (*items)[i];
-        if (!record.is_object()) top.Fail(where, "expected an object");
-        const ConfigReader reader(record, path, where);
-        PersistentBooster booster = ReadBooster(reader);
-        if (!ids.insert(booster.id).second)
-            reader.Fail(reader.PathOf("id"), "the id \"" + booster.id + "\" is listed twice");
-        table.items.push_back(std::move(booster));
-    }
+    table.items = ConfigReader::ReadUniqueItems<PersistentBooster>(json, path, ReadBooster);
     return table;
 }
 
