@@ -28,7 +28,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/EnumField.h"
 #include "game/common/EAdOfferType.h"
-#include "game/common/IAdRewarded.h"
+#include "game/common/AdRewarded.h"
 #include "game/common/ScalableCurrency.h"
 #include "game/ui/BasicAnimations.h"
 #include "game/ui/ILocalizable.h"
@@ -45,7 +45,7 @@ namespace game {
 // The way a card moves as it comes in.
 enum class EAdOfferDirection : std::int32_t { left = 0, right = 1, up = 2, down = 3 };
 
-class AdOfferUIProvider : public engine::Component, public ILocalizable, public IAdRewarded {
+class AdOfferUIProvider : public engine::Component, public ILocalizable, public AdRewarded {
 public:
     static constexpr const char* _minutesLocalizationId = "single_letter_minutes";
     static constexpr std::string_view _minutesTag = "{minutes}";
@@ -83,8 +83,6 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
-    std::function<void()>& onVideoWatched() override { return _onVideoWatched; }
-    std::string& logEventOnReward() override { return _logEventOnReward; }
 
 private:
     // Curves, sizes and the start place, worked out once, at Start or at the first offer.
@@ -118,8 +116,6 @@ private:
     bool _setUp = false;
     bool _used = false;  // a taken doubled income counting down
     engine::RoutineHandle _movement;
-    std::function<void()> _onVideoWatched;
-    std::string _logEventOnReward;
 };
 
 }  // namespace game

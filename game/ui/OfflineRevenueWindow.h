@@ -15,7 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/common/HoursMinutes.h"
-#include "game/common/IAdRewarded.h"
+#include "game/common/AdRewarded.h"
 #include "game/common/ScalableCurrency.h"
 #include "game/ui/ILocalizable.h"
 
@@ -26,7 +26,7 @@ class Text;
 
 namespace game {
 
-class OfflineRevenueWindow : public engine::Component, public ILocalizable, public IAdRewarded {
+class OfflineRevenueWindow : public engine::Component, public ILocalizable, public AdRewarded {
 public:
     static constexpr const char* _timeTextLocalizationId = "offline_revenue_window_time";
     static constexpr std::string_view _hoursTag = "{hours}";
@@ -57,8 +57,6 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
-    std::function<void()>& onVideoWatched() override { return _onVideoWatched; }
-    std::string& logEventOnReward() override { return _logEventOnReward; }
 
 private:
     engine::Text* _amountText = nullptr;
@@ -71,8 +69,6 @@ private:
     HoursMinutes _currTime;
     HoursMinutes _minTime;
     HoursMinutes _maxTime;
-    std::function<void()> _onVideoWatched;
-    std::string _logEventOnReward;
 };
 
 }  // namespace game
