@@ -107,6 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+// Object 1 "Chef" with a Recorder whose one configured call is `component`.`method`(`argument`)
+// on object `target`; object 2 "Hat" beside it.
+nlohmann::json CallScene(int target, const char* component, const char* method, const nlohmann::json& argument) {
+    const nlohmann::json call = {
+        {"target", {{"ref", target}}}, {"component", component}, {"method", method}, {"argument", argument}};
+    const nlohmann::json recorder = {{"type", "Recorder"}, {"fields", {{"_actions", nlohmann::json::array({call})}}}};
+    const nlohmann::json chef = {{"id", 1}, {"name", "Chef"}, {"components", nlohmann::json::array({recorder})}};
+    const nlohmann::json hat = {{"id", 2}, {"name", "Hat"}};
+    return {{"objects", nlohmann::json::array({chef, hat})}};
+}
+
 // A configured call whose argument the method cannot take is reported, and not made with a
 // guessed value (a text used to throw out of the frame, a fraction was cut to a whole number).
 TEST(ConfiguredCallTest, AnArgumentTheMethodCannotTakeIsLoggedAndTheCallNotMade) {
@@ -126,19 +137,8 @@ TEST(ConfiguredCallTest, AnArgumentTheMethodCannotTakeIsLoggedAndTheCallNotMade)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument.dump());
-        const nlohmann::json scene = {{"objects",
-                                       {{{"id", 1},
-                                         {"name", "Chef"},
-                                         {"components",
-                                          {{{"type", "Recorder"},
-                                            {"fields",
-                                             {{"_actions",
-                                               {{{"target", {{"ref", 1}}},
-                                                 {"component", "Recorder"},
-                                                 {"method", "Add"},
-                                                 {"argument", c.argument}}}}}}}}}}}}};
         engine::Engine eng;
-        eng.LoadSceneFromJson("Calls", scene.dump(), "calls.json");
+        eng.LoadSceneFromJson("Calls", CallScene(1, "Recorder", "Add", c.argument).dump(), "calls.json");
         auto* recorder = eng.activeScene().Find("Chef")->GetComponent<scene_test::Recorder>();
         engine::LogCapture log;
         EXPECT_NO_THROW(engine::InvokeAll(recorder->_actions));
@@ -153,20 +153,8 @@ TEST(ConfiguredCallTest, AnArgumentTheMethodCannotTakeIsLoggedAndTheCallNotMade)
 }
 
 TEST(ConfiguredCallTest, SetActiveTakesTrueOrFalseAndRefusesOtherTexts) {
-    const nlohmann::json scene = {{"objects",
-                                   {{{"id", 1},
-                                     {"name", "Chef"},
-                                     {"components",
-                                      {{{"type", "Recorder"},
-                                        {"fields",
-                                         {{"_actions",
-                                           {{{"target", {{"ref", 2}}},
-                                             {"component", "GameObject"},
-                                             {"method", "SetActive"},
-                                             {"argument", "false"}}}}}}}}}},
-                                    {{"id", 2}, {"name", "Hat"}}}}};
     engine::Engine eng;
-    eng.LoadSceneFromJson("Calls", scene.dump(), "calls.json");
+    eng.LoadSceneFromJson("Calls", CallScene(2, "GameObject", "SetActive", "false").dump(), "calls.json");
     auto* recorder = eng.activeScene().Find("Chef")->GetComponent<scene_test::Recorder>();
     engine::InvokeAll(recorder->_actions);
     EXPECT_FALSE(eng.activeScene().Find("Hat")->activeSelf());

@@ -2,35 +2,22 @@
 // can be opened or upgraded, and the summary says how many of the restaurant's it has bought.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/Engine.h"
-#include "game/app/Autoplayer.h"
 #include "game/upgrades/AffectorsHandler.h"
+#include "tests/game/app/AutoplayerFixture.h"
 
+namespace game {
 namespace {
 
-std::string SummaryValue(const game::Autoplayer& player, const std::string& name) {
-    game::SummaryLines lines;
-    player.AddSummary(lines);
-    for (const auto& [n, value] : lines)
-        if (n == name) return value;
-    return "(missing)";
-}
+using AutoplayerAffectorsTest = AutoplayerFixture;
 
-TEST(AutoplayerAffectorsTest, BuysTheCheapestUpgradesFirstAndCountsThem) {
-    engine::EngineServices services;
-    services.clock = std::make_unique<engine::VirtualClock>();
-    engine::Engine eng(std::move(services));
-    eng.LoadScene("Level 0");
-    auto& player = eng.CreateObject("Autoplayer").AddComponent<game::Autoplayer>();
+TEST_F(AutoplayerAffectorsTest, BuysTheCheapestUpgradesFirstAndCountsThem) {
+    StartInLevel0();
     eng.Tick(0.02f);  // the restaurant starts: the handler prepares its cards
     const auto* handler = eng.FindObjectOfType<game::AffectorsHandler>();
     ASSERT_NE(handler, nullptr);
-    EXPECT_EQ(SummaryValue(player, "affectors bought"), "0/7");
+    EXPECT_EQ(SummaryValue("affectors bought"), "0/7");
 
     // Three minutes: some of them bought, not all.
     eng.RunFor(180.0, 0.02f);
@@ -38,7 +25,7 @@ TEST(AutoplayerAffectorsTest, BuysTheCheapestUpgradesFirstAndCountsThem) {
     const int bought = handler->boughtCount();
     EXPECT_GT(bought, 0);
     EXPECT_LT(bought, 7);
-    EXPECT_EQ(SummaryValue(player, "affectors bought"), std::to_string(bought) + "/7");
+    EXPECT_EQ(SummaryValue("affectors bought"), std::to_string(bought) + "/7");
     // Cheapest first: no upgrade left on offer is cheaper than one bought.
     const auto& table = *game::AffectorsHandler::affectors();
     const auto& ids = handler->levelAffectors();
@@ -52,3 +39,4 @@ TEST(AutoplayerAffectorsTest, BuysTheCheapestUpgradesFirstAndCountsThem) {
 }
 
 }  // namespace
+}  // namespace game

@@ -5,11 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Engine.h"
-#include "engine/store/MemoryKeyValueStore.h"
-#include "game/app/Autoplayer.h"
 #include "game/config/LevelSettingsProvider.h"
 #include "game/economy/CurrencyController.h"
+#include "tests/game/app/AutoplayerFixture.h"
 
 namespace {
 
@@ -29,22 +27,10 @@ void ExpectBalanced(const game::Autoplayer& player, const std::string& when) {
     EXPECT_GT(spent, 0.0) << when;
 }
 
-std::string SummaryValue(const game::Autoplayer& player, const std::string& name) {
-    game::SummaryLines lines;
-    player.AddSummary(lines);
-    for (const auto& [n, value] : lines)
-        if (n == name) return value;
-    return "(missing)";
-}
+using AutoplayerTest = game::AutoplayerFixture;
 
-TEST(AutoplayerTest, CoinsAtStartPlusEarnedMinusSpentIsTheBalanceAcrossMovingOut) {
-    engine::EngineServices services;
-    services.clock = std::make_unique<engine::VirtualClock>();
-    engine::Engine eng(std::move(services));
-    eng.LoadScene("Level 0");
-    engine::GameObject& object = eng.CreateObject("Autoplayer");
-    auto& player = object.AddComponent<game::Autoplayer>();
-    eng.DontDestroyOnLoad(object);
+TEST_F(AutoplayerTest, CoinsAtStartPlusEarnedMinusSpentIsTheBalanceAcrossMovingOut) {
+    const game::Autoplayer& player = StartInLevel0();
     const game::ScalableCurrency levelStart = game::CurrencyController::GetCurrentBalance(game::ECurrencyType::coins);
 
     eng.RunFor(240.0, 0.02f);
@@ -52,8 +38,8 @@ TEST(AutoplayerTest, CoinsAtStartPlusEarnedMinusSpentIsTheBalanceAcrossMovingOut
     EXPECT_EQ(player.coinsAtStart(), levelStart);
     ExpectBalanced(player, "Level 0");
     for (const char* name : {"coins at start", "coins earned", "coins spent", "coins"})
-        EXPECT_NE(SummaryValue(player, name), "(missing)") << name;
-    EXPECT_EQ(SummaryValue(player, "coins spent"), player.coinsSpent().ToString());
+        EXPECT_NE(SummaryValue(name), "(missing)") << name;
+    EXPECT_EQ(SummaryValue("coins spent"), player.coinsSpent().ToString());
 
     // Every line at its maximum, the autoplayer moves out; the next restaurant counts afresh.
     for (int minute = 0; minute < 30 && eng.activeScene().name() != "Level 1"; ++minute) eng.RunFor(60.0, 0.02f);
