@@ -303,6 +303,20 @@ std::vector<std::uint32_t> DrawList::BatchOrder(const std::vector<std::uint32_t>
     return out;
 }
 
+void DrawList::AppendQuad(std::vector<SDL_Vertex>& out, const Item& item) {
+    // The same corners and texture coordinates a copy of the quad is drawn with; a flip swaps
+    // the coordinates.
+    const float tw = float(item.texture->Width()), th = float(item.texture->Height());
+    float u0 = float(item.source.x) / tw, u1 = float(item.source.x + item.source.w) / tw;
+    float v0 = float(item.source.y) / th, v1 = float(item.source.y + item.source.h) / th;
+    if (item.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (item.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    const float x0 = item.dest.x, y0 = item.dest.y, x1 = x0 + item.dest.w, y1 = y0 + item.dest.h;
+    const SDL_Vertex a{{x0, y0}, item.tint, {u0, v0}}, b{{x1, y0}, item.tint, {u1, v0}},
+        c{{x1, y1}, item.tint, {u1, v1}}, d{{x0, y1}, item.tint, {u0, v1}};
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
 std::uint8_t DrawList::Mode(const Texture* texture) {
     return texture ? std::uint8_t(int(texture->Blend()) << 1 | int(texture->LinearFilter())) : 0;
 }
@@ -388,19 +402,34 @@ FlushStats DrawList::Flush(RenderDevice& device) {
                      [this](std::uint32_t a, std::uint32_t b) { return _items[a].z > _items[b].z; });
     if (_batching && order.size() > 2) order = BatchOrder(order);
 
-    std::vector<SDL_Vertex> pending;
+    // Runs of triangles sharing a texture (and, for merged quads, the blend mode they are
+    // drawn with) go out in one call.
+    constexpr int kTextureBlend = -1;  // geometry items draw with the texture's own blend mode
+    std::vector<SDL_Vertex>& pending = _pending;
+    pending.clear();
     const Texture* pendingTexture = nullptr;
+    int pendingBlend = kTextureBlend;
     auto flushGeometry = [&] {
         if (pending.empty()) return;
         SDL_Texture* raw = pendingTexture ? pendingTexture->Raw() : nullptr;
         if (raw) {
             SDL_SetTextureColorMod(raw, 255, 255, 255);
             SDL_SetTextureAlphaMod(raw, 255);
+            if (pendingBlend != kTextureBlend) SDL_SetTextureBlendMode(raw, SDL_BlendMode(pendingBlend));
         }
         SDL_RenderGeometry(renderer, raw, pending.data(), int(pending.size()), nullptr, 0);
         ++stats.geometryCalls;
         pending.clear();
     };
+    auto addToRun = [&](const Texture* texture, int blend) {
+        if (!pending.empty() && (pendingTexture != texture || pendingBlend != blend)) flushGeometry();
+        pendingTexture = texture;
+        pendingBlend = blend;
+    };
+    // The GPU renderer pays per call, the software one per pixel: there quads stay copies
+    // (exact golden pixels, stretched copies).
+    const bool mergeQuads =
+        _quadMerging == QuadMerging::On || (_quadMerging == QuadMerging::Auto && !device.IsSoftware());
 
     ScaledCopyCache* copies = device.ScaledCopies();
     const Texture* lastTexture = nullptr;
@@ -412,20 +441,27 @@ FlushStats DrawList::Flush(RenderDevice& device) {
         lastTexture = item.texture;
         ++stats.drawn;
         if (item.kind == Kind::Geometry) {
-            if (!pending.empty() && pendingTexture != item.texture) flushGeometry();
-            pendingTexture = item.texture;
+            addToRun(item.texture, kTextureBlend);
             pending.insert(pending.end(), _vertices.begin() + item.firstVertex,
                            _vertices.begin() + item.firstVertex + item.vertexCount);
+            continue;
+        }
+        // Opaque pictures drawn opaque are copied, not blended: the software renderer's
+        // biggest saving (floors, walls); the blend mode is taken per draw.
+        const bool opaqueCopy = item.texture->Blend() == BlendMode::Alpha && item.texture->Opaque();
+        if (mergeQuads && item.angle == 0.0f) {
+            SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+            if (opaqueCopy) blend = item.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            else SDL_GetTextureBlendMode(item.texture->Raw(), &blend);
+            addToRun(item.texture, int(blend));
+            AppendQuad(pending, item);
             continue;
         }
         flushGeometry();
         SDL_Texture* raw = item.texture->Raw();
         SDL_SetTextureColorMod(raw, item.tint.r, item.tint.g, item.tint.b);
         SDL_SetTextureAlphaMod(raw, item.tint.a);
-        // Opaque pictures drawn opaque are copied, not blended: the software renderer's
-        // biggest saving (floors, walls); the blend mode is taken per draw.
-        if (item.texture->Blend() == BlendMode::Alpha && item.texture->Opaque())
-            SDL_SetTextureBlendMode(raw, item.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (opaqueCopy) SDL_SetTextureBlendMode(raw, item.tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (item.angle == 0.0f && item.flip == SDL_FLIP_NONE) {
             // The size in whole pixels the software renderer gives the draw.
             const SDL_Point size{std::max(int(item.dest.w), 1), std::max(int(item.dest.h), 1)};

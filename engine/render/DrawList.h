@@ -45,7 +45,7 @@ struct FlushStats {
     int drawn = 0;      // items drawn
     int culled = 0;     // off screen or fully transparent
     int batches = 0;    // runs of consecutive items sharing one texture (untextured shapes share "none")
-    int geometryCalls = 0;
+    int geometryCalls = 0;  // triangle-list calls (shapes, fills and merged quads)
 };
 
 class DrawList {
@@ -55,6 +55,10 @@ public:
     const Camera2D& Camera() const { return _camera; }
     // Regrouping by texture (on by default); off, items are drawn in plain depth order.
     void SetBatching(bool enabled) { _batching = enabled; }
+    // Whether unrotated quads of one texture that follow each other go out as one triangle
+    // list (one call per run) instead of one copy each. Auto: on the GPU renderer only.
+    enum class QuadMerging : std::uint8_t { Auto, On, Off };
+    void SetQuadMerging(QuadMerging merging) { _quadMerging = merging; }
 
     void AddSprite(const Sprite& sprite, const SpriteDraw& draw);
     // The sprite stretched over `rect`, pivot ignored (icons, interface images). In world
@@ -127,11 +131,14 @@ private:
     void AddTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices, float z);
     std::vector<std::uint32_t> BatchOrder(const std::vector<std::uint32_t>& depthOrder) const;
     static std::uint8_t Mode(const Texture* texture);
+    static void AppendQuad(std::vector<SDL_Vertex>& out, const Item& item);
 
     Camera2D _camera;
     bool _batching = true;
+    QuadMerging _quadMerging = QuadMerging::Auto;
     std::vector<Item> _items;
     std::vector<SDL_Vertex> _vertices;
+    std::vector<SDL_Vertex> _pending;  // a run being gathered by Flush, kept to reuse its capacity
 };
 
 class DrawList::Snapshot {

@@ -321,6 +321,85 @@ TEST_F(DrawListTest, FlatShapes) {
     EXPECT_EQ(lastStats.geometryCalls, 1);  // untextured shapes go out together
 }
 
+// A page holding a red left half and a blue right half, as two sprites of one texture.
+struct Page {
+    Sprite left, right;
+};
+
+TEST_F(DrawListTest, MergedQuadsGoOutOnePerTexturePageInDepthOrder) {
+    Image atlas(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) atlas.SetPixel(x, y, x < 16 ? kRed : kBlue);
+    cache->AddTexture("page", Texture::FromImage(*device, atlas));
+    Page page{cache->GetSprite("page"), cache->GetSprite("page")};
+    page.left.source = {0, 0, 16, 16};
+    page.right.source = {16, 0, 16, 16};
+    const Sprite& green = Solid("green", kGreen);
+
+    {
+        SCOPED_TRACE("many sprites of one page: one call");
+        DrawList list;
+        list.SetQuadMerging(DrawList::QuadMerging::On);
+        for (int i = 0; i < 20; ++i) list.AddSprite(i % 2 ? page.right : page.left, At(10.0f * float(i), 100, 0, 10));
+        const Image frame = Render(list);
+        EXPECT_EQ(lastStats.drawn, 20);
+        EXPECT_EQ(lastStats.geometryCalls, 1);
+        EXPECT_TRUE(Near(frame.Pixel(12, 100), kBlue)) << Describe(frame.Pixel(12, 100));
+        EXPECT_TRUE(Near(frame.Pixel(22, 100), kRed)) << Describe(frame.Pixel(22, 100));
+    }
+    {
+        SCOPED_TRACE("pages interleaved by overlap keep their order");
+        DrawList list;
+        list.SetQuadMerging(DrawList::QuadMerging::On);
+        list.AddSprite(page.left, At(50, 50, 2, 40));
+        list.AddSprite(green, At(60, 50, 1, 40));
+        list.AddSprite(page.right, At(70, 50, 0, 40));
+        const Image frame = Render(list);
+        EXPECT_EQ(lastStats.geometryCalls, 3);
+        EXPECT_TRUE(Near(frame.Pixel(35, 50), kRed));
+        EXPECT_TRUE(Near(frame.Pixel(45, 50), kGreen));
+        EXPECT_TRUE(Near(frame.Pixel(55, 50), kBlue));
+    }
+    {
+        SCOPED_TRACE("mirrored, tinted and rotated quads");
+        DrawList list;
+        list.SetQuadMerging(DrawList::QuadMerging::On);
+        SpriteDraw mirrored = At(50, 150, 0, 40);
+        mirrored.flipX = true;
+        list.AddSprite(green, mirrored);
+        SpriteDraw half = At(150, 150, 0, 40);
+        half.tint = {255, 255, 255, 128};
+        list.AddSprite(page.left, half);
+        SpriteDraw turned = At(150, 50, 0, 20);
+        turned.rotation = 90.0f;
+        list.AddSprite(green, turned);
+        const Image frame = Render(list);
+        EXPECT_TRUE(Near(frame.Pixel(40, 150), kGreen));
+        EXPECT_TRUE(Near(frame.Pixel(150, 150), {128, 0, 0, 255}, 3)) << Describe(frame.Pixel(150, 150));
+        EXPECT_TRUE(Near(frame.Pixel(150, 50), kGreen));
+    }
+}
+
+TEST_F(DrawListTest, MirroredQuadMergedShowsTheMirroredPicture) {
+    Image halves(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) halves.SetPixel(x, y, x < 16 ? kRed : kBlue);
+    cache->AddTexture("halves", Texture::FromImage(*device, halves));
+    const Sprite& sprite = cache->GetSprite("halves");
+    for (DrawList::QuadMerging merging : {DrawList::QuadMerging::Off, DrawList::QuadMerging::On}) {
+        SCOPED_TRACE(int(merging));
+        DrawList list;
+        list.SetQuadMerging(merging);
+        SpriteDraw d = At(100, 100, 0, 64);
+        d.size = {64, 32};
+        d.flipX = true;
+        list.AddSprite(sprite, d);
+        const Image frame = Render(list);
+        EXPECT_TRUE(Near(frame.Pixel(80, 100), kBlue)) << Describe(frame.Pixel(80, 100));
+        EXPECT_TRUE(Near(frame.Pixel(120, 100), kRed)) << Describe(frame.Pixel(120, 100));
+    }
+}
+
 TEST_F(DrawListTest, SmallDrawsUseTheClosestMip) {
     // A sprite whose level 0 is red and whose half-size mip is green: drawn at a third of
     // its size it must show the mip, drawn at 80% the full picture.
