@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "game/common/AmountNotation.h"
+
 namespace game {
 
 char ScalableCurrency::_displayDecimalSeparator = '.';
@@ -219,7 +221,9 @@ std::string ScalableCurrency::Format(char decimalSeparator) const {
 
 std::string ScalableCurrency::ToString() const { return Format('.'); }
 
-std::string ScalableCurrency::ToDisplayString() const { return Format(_displayDecimalSeparator); }
+std::string ScalableCurrency::ToDisplayString() const {
+    return AmountNotation::Format(*this, AmountNotation::current(), _displayDecimalSeparator);
+}
 
 std::string ScalableCurrency::ToDisplayString(char decimalSeparator) const { return Format(decimalSeparator); }
 

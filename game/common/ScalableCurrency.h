@@ -20,8 +20,9 @@
 // Text forms:
 //   - ToString() is the save form. It always uses '.' so that a saved balance reads back on
 //     any device, whatever language the player switches the phone to.
-//   - ToDisplayString() is for the player: the same form with the device's decimal separator,
-//     set once at start with SetDisplayDecimalSeparator(DeviceLocale::decimalSeparator()).
+//   - ToDisplayString() is for the player: the notation the player chose (AmountNotation; the
+//     same form by default) with the device's decimal separator, set once at start with
+//     SetDisplayDecimalSeparator(DeviceLocale::decimalSeparator()).
 //   - Parse() reads both, accepting '.' or ',' as the separator.
 #include <compare>
 #include <cstddef>
@@ -77,8 +78,10 @@ public:
     //   trailing zeros, then the suffix: "1.5a", "2a", "12.35a". 999.996a gives "1000a": the
     //   rounding never carries into the next suffix.
     std::string ToString() const;
-    // The same form with the display separator (see SetDisplayDecimalSeparator).
+    // For the player: the amount in the notation the player chose (AmountNotation, the letters
+    // form by default) with the display separator (see SetDisplayDecimalSeparator).
     std::string ToDisplayString() const;
+    // The letters form with the given separator, whatever the notation.
     std::string ToDisplayString(char decimalSeparator) const;
 
     // The decimal separator used by ToDisplayString(); '.' until the app sets the device's.

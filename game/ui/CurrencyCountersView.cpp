@@ -3,7 +3,9 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/common/AmountNotation.h"
 #include "game/ui/AdOfferUIProvider.h"
+#include "game/ui/LocalizationManager.h"
 #include "game/ui/OfflineRevenueWindow.h"
 #include "game/ui/WindowsHandler.h"
 
@@ -19,6 +21,10 @@ void CurrencyCountersView::Fields(engine::FieldVisitor& v, CurrencyCountersView&
 }
 
 void CurrencyCountersView::Start() {
+    // The balances are written again in a notation or a language just chosen (its short words).
+    _subscriptions.push_back(AmountNotation::OnNotationChanged.Connect(this, &CurrencyCountersView::ShowAmountsAgain));
+    _subscriptions.push_back(
+        LocalizationManager::OnLocalizationChanged.Connect(this, &CurrencyCountersView::ShowAmountsAgain));
     if (_offlineRevenueWindow) {
         _subscriptions.push_back(_offlineRevenueWindow->OnOfflineRevenueNeedsToBeDoubled.Connect(
             this, &CurrencyCountersView::SendDoubleOfflineRevenue));
@@ -61,6 +67,11 @@ void CurrencyCountersView::ShowAddOffer(EAdOfferType type, float value, float ti
 
 void CurrencyCountersView::ShowAddOffer(EAdOfferType type, const ScalableCurrency& value, float time) {
     if (AdOfferUIProvider* card = CardOf(type)) card->PopIn(value, time);
+}
+
+void CurrencyCountersView::ShowAmountsAgain() {
+    ShowAmount(ECurrencyType::coins, coinsAmount());
+    ShowAmount(ECurrencyType::gems, gemsAmount());
 }
 
 void CurrencyCountersView::ShowCurrencyCounter(ECurrencyType type) { SetCounterActive(type, true); }

@@ -43,6 +43,9 @@ public:
     void setOfflineRevenueWindow(OfflineRevenueWindow* window) { _offlineRevenueWindow = window; }
     void setAdOfferUIProviders(std::vector<AdOfferUIProvider*> cards) { _addOfferUIProviders = std::move(cards); }
 
+    // Writes both balances again (after the notation or the language changed).
+    void ShowAmountsAgain();
+
     static void Fields(engine::FieldVisitor& v, CurrencyCountersView& self);
 
 protected:

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/common/AmountNotation.h"
 #include "game/config/ConfigSetter.h"
 #include "game/ui/DLocalization.h"
 #include "game/ui/LocalizationManager.h"
@@ -36,6 +37,9 @@ void LocalizationHandler::Awake() {
         }
     }
     LocalizationManager::LoadLocalization(engine().store(), engine().locale());
+    // Amounts take the player's notation and the language's short words from here on.
+    AmountNotation::SetWordSource(&LocalizationManager::GetLocalized);
+    AmountNotation::Load(engine().store());
 }
 
 void LocalizationHandler::ChangeLocalization(int id) {

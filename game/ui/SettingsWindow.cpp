@@ -1,9 +1,13 @@
 #include "game/ui/SettingsWindow.h"
 
+#include "engine/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
+#include "game/common/AmountNotation.h"
 #include "game/common/GameVersion.h"
+#include "game/common/PlayerAction.h"
+#include "game/common/ScalableCurrency.h"
 #include "game/ui/AudioController.h"
 #include "game/ui/ELocalization.h"
 #include "game/ui/LocalizationManager.h"
@@ -24,9 +28,11 @@ void SettingsWindow::Fields(engine::FieldVisitor& v, SettingsWindow& self) {
     v("_musicController", self._musicController);
     v("_vibrationController", self._vibrationController);
     v("_resolutionController", self._resolutionController);
+    v("_notationText", self._notationText);
     v.method("ToggleSounds", &SettingsWindow::ToggleSounds);
     v.method("ToggleMusic", &SettingsWindow::ToggleMusic);
     v.method("ToggleVibration", &SettingsWindow::ToggleVibration);
+    v.method("ToggleNumberNotation", &SettingsWindow::ToggleNumberNotation);
 }
 
 void SettingsWindow::Start() {
@@ -40,6 +46,7 @@ void SettingsWindow::Start() {
         // Showing the current language is no choice of the player's: nothing is notified.
         _dropdown->SetValueWithoutNotify(static_cast<int>(LocalizationManager::currLocalization()));
     }
+    _subscriptions.push_back(AmountNotation::OnNotationChanged.Connect(this, &SettingsWindow::ShowNotation));
     Localize();
     _started = true;
 }
@@ -84,6 +91,17 @@ void SettingsWindow::Localize() {
     if (_dropdown)
         for (std::size_t i = 0; i < _ids.size(); ++i)
             _dropdown->setOptionText(i, LocalizationManager::GetLocalized(_ids[i]));
+    ShowNotation();
+}
+
+void SettingsWindow::ShowNotation() {
+    // A sample past a thousand, where the notations differ: 2.5b, 2.5M, 2.5e6.
+    if (_notationText) _notationText->setText(ScalableCurrency(2.5f, "b").ToDisplayString());
+}
+
+void SettingsWindow::ToggleNumberNotation() {
+    PlayerAction action(engine());
+    AmountNotation::Save(AmountNotation::Next(AmountNotation::current()), engine().store());
 }
 
 std::string SettingsWindow::VersionLine(std::string_view pattern, std::string_view version) {

@@ -15,11 +15,13 @@
 //       "_soundController": { "ref": 24, "component": "StateController" },
 //       "_musicController": { "ref": 25, "component": "StateController" } } }
 // The switches' buttons call "ToggleSounds" / "ToggleMusic" on the window; the drop-down's
-// "_onValueChanged" calls LocalizationHandler "ChangeLocalization" with the chosen index.
+// "_onValueChanged" calls LocalizationHandler "ChangeLocalization" with the chosen index. The
+// number notation's button calls "ToggleNumberNotation"; its label is "_notationText".
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/ui/ILocalizable.h"
@@ -52,6 +54,9 @@ public:
     void Localize() override;
     void ToggleSounds();
     void ToggleMusic();
+    // The next number notation (letters, short words, scientific), saved at once; the button
+    // shows a sample amount in the notation chosen.
+    void ToggleNumberNotation();
     // Moves the vibration switch; the game has no vibration, so nothing else happens.
     void ToggleVibration();
 
@@ -71,6 +76,7 @@ private:
     static void ShowSwitch(StateController* controller, bool on);
     static void StepSwitch(StateController* controller);
     static void SettleSwitch(StateController* controller);
+    void ShowNotation();
 
     engine::Dropdown* _dropdown = nullptr;
     engine::Text* _dropdownLabel = nullptr;
@@ -81,7 +87,9 @@ private:
     StateController* _musicController = nullptr;
     StateController* _vibrationController = nullptr;
     StateController* _resolutionController = nullptr;
+    engine::Text* _notationText = nullptr;
     std::vector<std::string> _ids;
+    std::vector<engine::Subscription> _subscriptions;
     bool _started = false;
     bool _localizeSubscribed = false;
 };
