@@ -6,16 +6,12 @@ The open and close buttons are named ("Boosters Button", "Boosters Window/Close"
 other parts of the game can find and listen to them.
 """
 from make_level import call, image, rect, ref, stretch, text
+from make_level import named as _named
 
 CARD_SIZE = (450, 132)
 CARD_GAP = 146
 CARD_COUNT = 3
 TEXT_COLOR = "#6B4A2F"
-
-
-def _named(s, name, parent=None):
-    ids = s.obj(parent).get("children", []) if parent is not None else [o["id"] for o in s.objects]
-    return next(i for i in ids if s.obj(i)["name"] == name)
 
 
 def _card(s, cards, index):

@@ -99,6 +99,23 @@ def state(fields=None, enter=(), exit_=()):
     return {"type": "State", "fields": f} if f else {"type": "State"}
 
 
+def named(s, name, parent=None):
+    """The id of the object called `name`: among `parent`'s children, or anywhere in the scene."""
+    ids = s.obj(parent).get("children", []) if parent is not None else [o["id"] for o in s.objects]
+    return next(i for i in ids if s.obj(i)["name"] == name)
+
+
+def localized(s, parent, name, id_, position, size, font, bold=False, color="#6B4A2F", wrap=False, shadow=False,
+              align="middleCenter"):
+    """A label under `parent` whose text is the localised `id_`, centred on `position`."""
+    t = s.add(name, components=[rect((0.5, 0.5), None, (0.5, 0.5), position, size),
+                                text(id_, font, align, bold, color, shadow=shadow), {"type": "UiTextLabel"}])
+    s.obj(t)["components"][1]["fields"]["_wrap"] = wrap
+    s.component(t, "SimpleLocalizable", {"_id": id_, "_text": ref(t, "UiTextLabel")})
+    s.adopt(parent, t)
+    return t
+
+
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), position=(0, 0), size=(100, 100)):
     return {"type": "RectTransform", "fields": {
         "_anchorMin": list(anchor_min), "_anchorMax": list(anchor_max or anchor_min), "_pivot": list(pivot),

@@ -9,25 +9,11 @@
 - The settings window's privacy line opens the privacy page shipped with the game.
 """
 from make_level import call, image, rect, ref, stretch, text
+from make_level import localized as _localized, named as _named
 
-TEXT_COLOR = "#6B4A2F"
 BUTTON_SIZE = 76
 BUTTON_MARGIN = 14
 RUNTIME_ID = 1  # the surviving object's id: one copy lives across every scene
-
-
-def _named(s, name, parent=None):
-    ids = s.obj(parent).get("children", []) if parent is not None else [o["id"] for o in s.objects]
-    return next(i for i in ids if s.obj(i)["name"] == name)
-
-
-def _localized(s, parent, name, id_, position, size, font, bold=False, color=TEXT_COLOR, wrap=False, shadow=False):
-    t = s.add(name, components=[rect((0.5, 0.5), None, (0.5, 0.5), position, size),
-                                text(id_, font, "middleCenter", bold, color, shadow=shadow), {"type": "UiTextLabel"}])
-    s.obj(t)["components"][1]["fields"]["_wrap"] = wrap
-    s.component(t, "SimpleLocalizable", {"_id": id_, "_text": ref(t, "UiTextLabel")})
-    s.adopt(parent, t)
-    return t
 
 
 def _reward_window(s, interface, handler):
